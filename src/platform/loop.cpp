@@ -1,0 +1,74 @@
+#include "platform/loop.h"
+
+#include <SDL.h>
+
+#include "platform/clock.h"
+#include "platform/input.h"
+#include "platform/video_internal.h"
+
+namespace platform {
+
+namespace {
+bool quitRequested = false;
+
+// Returns false when the window was closed.
+bool PumpEvents() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        return false;
+      case SDL_CONTROLLERDEVICEADDED:
+        InputHandlePadAdded(e.cdevice.which);
+        break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        InputHandlePadRemoved(e.cdevice.which);
+        break;
+      default:
+        break;
+    }
+  }
+  return true;
+}
+}  // namespace
+
+void RequestQuit() { quitRequested = true; }
+
+std::optional<std::string> RunGameLoop(GameLoop& game) {
+  if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+  for (int i = 0; i < SDL_NumJoysticks(); ++i) InputHandlePadAdded(i);
+
+  Clock& clock = GetClock();
+  const std::int64_t step = 1000000000LL / UpdatesPerSecond;
+  std::int64_t next = clock.MonotonicNanos();
+  quitRequested = false;
+  while (true) {
+    if (!PumpEvents() || quitRequested) return std::nullopt;
+    std::int64_t now = clock.MonotonicNanos();
+    int updates = 0;
+    while (now >= next && updates < 4) {
+      InputTick();
+      if (auto err = game.Update()) return err;
+      if (quitRequested) return std::nullopt;
+      next += step;
+      ++updates;
+    }
+    // After a long stall (a debugger, a suspended machine) do not race to catch up.
+    if (now - next > 4 * step) next = now;
+    if (updates == 0) {
+      std::int64_t wait = (next - now) / 1000000;
+      if (wait > 1) clock.SleepMillis(wait - 1);
+      continue;
+    }
+    int ow = 0, oh = 0;
+    GetRendererOutputSize(ow, oh);
+    int lw = ow, lh = oh;
+    game.Layout(ow, oh, lw, lh);
+    Image win = Image::Window();
+    win.Fill(Color{0, 0, 0, 255});
+    game.Draw(win);
+    Present();
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,180 @@
+#include "shell/main.h"
+
+#include <cstdio>
+
+#include "platform/clock.h"
+#include "platform/embed.h"
+#include "platform/input.h"
+#include "platform/loop.h"
+#include "platform/png.h"
+#include "shell/config.h"
+#include "shell/errorscene.h"
+#include "shell/input.h"
+#include "shell/logger.h"
+#include "shell/util.h"
+
+namespace vs {
+
+Game g;
+bool resetGameFlag = false;
+std::map<std::string, std::int64_t> lastChosenMenuIndex;
+StartupHooks startupHooks;
+
+namespace {
+bool initFailed = false;
+platform::Image fixedSizeScreen;
+}  // namespace
+
+bool InitializationFailed() { return initFailed; }
+
+std::string GetVersionString() { return Sprintf("Ver%d.%d", MajorVersion, MinorVersion); }
+
+std::string GetSaveFileName(int slot) { return Sprintf("savedata%02d.gob", slot); }
+
+bool ProbeSaveFiles() {
+  bool any = false;
+  for (int i = 0; i < SaveSlotCount; ++i) {
+    if (std::FILE* f = std::fopen(GetSaveFileName(i).c_str(), "rb")) {
+      std::fclose(f);
+      any = true;
+    }
+  }
+  return any;
+}
+
+int WidthForHeight(int height) { return static_cast<int>(static_cast<std::int64_t>(height) * 1280 / 720); }
+
+Letterbox LetterboxFor(int W, int H) {
+  Letterbox lb;
+  if (static_cast<std::int64_t>(H) * 1280 >= static_cast<std::int64_t>(W) * 720) {
+    lb.scale = static_cast<double>(W) / 1280.0;
+    lb.offsetY = static_cast<double>(H - static_cast<int>(static_cast<std::int64_t>(W) * 720 / 1280)) * 0.5;
+  } else {
+    lb.scale = static_cast<double>(H) / 720.0;
+    lb.offsetX = static_cast<double>(W - static_cast<int>(static_cast<std::int64_t>(H) * 1280 / 720)) * 0.5;
+  }
+  return lb;
+}
+
+MaybeError Game::Update() {
+  t += 1;
+  int w = 0, h = 0;
+  platform::GetWindowSize(w, h);
+  int w2 = WidthForHeight(h);
+  if (static_cast<std::int64_t>(w2) * h != 0 && w2 != w) platform::SetWindowSize(w2, h);
+
+  const auto& pad = conf.Pad;
+  if (pad.IsKeyPressed(L) && pad.IsKeyPressed(R) && pad.IsKeyPressed(Y)) {
+    if (!resetGameFlag) {
+      if (initFailed) {
+        // Half-loaded tables must never reach a new game: the error screen stays.
+        resetGameFlag = true;
+      } else {
+        Reset();
+      }
+      return std::nullopt;
+    }
+  } else {
+    resetGameFlag = false;
+  }
+
+  InputUpdate();
+  // The running scene stays alive until its update returns, even if it replaces itself.
+  std::shared_ptr<Scene> running = scene;
+  if (!running) return std::nullopt;
+  return running->Update();
+}
+
+void Game::Draw(platform::Image& window) {
+  if (fixedSizeScreen.IsEmpty()) fixedSizeScreen = platform::Image::Create(ScreenWidth, ScreenHeight);
+  fixedSizeScreen.Fill(platform::Color{0, 0, 0, 255});
+  if (scene) {
+    scene->Draw(fixedSizeScreen);
+  } else if (startupHooks.currentMapScene) {
+    if (Scene* map = startupHooks.currentMapScene()) map->Draw(fixedSizeScreen);
+  }
+  Letterbox lb = LetterboxFor(window.Width(), window.Height());
+  platform::DrawImageOptions op;
+  op.geoM.Scale(lb.scale, lb.scale);
+  op.geoM.Translate(lb.offsetX, lb.offsetY);
+  op.filter = platform::Filter::Linear;
+  window.DrawImage(fixedSizeScreen, op);
+}
+
+void Game::Layout(int outsideWidth, int outsideHeight, int& width, int& height) const {
+  width = outsideWidth;
+  height = outsideHeight;
+}
+
+void Game::Reset() {
+  bool hasSave = ProbeSaveFiles();
+  scene = startupHooks.makeTitle ? startupHooks.makeTitle(hasSave) : nullptr;
+  lastChosenMenuIndex.clear();
+  if (startupHooks.onReset) startupHooks.onReset();
+  resetGameFlag = true;
+}
+
+MaybeError initialize() {
+  random.Seed(static_cast<std::uint64_t>(platform::GetClock().NowUnixNanos()));
+  ConfigInit();
+  for (const auto& load : startupHooks.loaders) {
+    if (auto err = load()) {
+      initFailed = true;
+      return err;
+    }
+  }
+  initFailed = false;
+  if (startupHooks.afterLoads) startupHooks.afterLoads();
+  return std::nullopt;
+}
+
+namespace {
+class LoopAdapter final : public platform::GameLoop {
+ public:
+  std::optional<std::string> Update() override {
+    if (auto err = g.Update()) return err->text;
+    return std::nullopt;
+  }
+  void Draw(platform::Image& window) override { g.Draw(window); }
+  void Layout(int ow, int oh, int& w, int& h) override { g.Layout(ow, oh, w, h); }
+};
+}  // namespace
+
+int RunMain(StartupHooks hooks) {
+  startupHooks = std::move(hooks);
+  MaybeError initErr = initialize();
+
+  const std::string title = std::string("ヴェノスピア") + "\u3000" + GetVersionString();
+  if (auto err = platform::InitVideo(platform::VideoOptions{ScreenWidth, ScreenHeight, title, false})) {
+    StopProgram(*err);
+  }
+  platform::SetWindowSize(ScreenWidth, ScreenHeight);
+  platform::SetWindowTitle(title);
+  platform::SetWindowResizable(true);
+  if (auto bytes = platform::OpenEmbedded("img/Windowicon.png")) {
+    if (auto icon = platform::DecodePNG(*bytes, false)) platform::SetWindowIcon(*icon);
+  }
+
+  bool hasSave = ProbeSaveFiles();
+  g.scene = startupHooks.makeTitle ? startupHooks.makeTitle(hasSave) : nullptr;
+  if (initErr) {
+    Error(initErr->text);
+    ToErrorScene(&g.scene, ErrorInitialization, initErr->text);
+  }
+
+  LoopAdapter loop;
+  auto err = platform::RunGameLoop(loop);
+  int status = 0;
+  if (err) {
+    Error("%s\n", *err);
+    // A failed write that ends the game is a failure, not a clean exit.
+    status = 1;
+  }
+  g.scene.reset();
+  fixedSizeScreen = platform::Image();
+  platform::InputCloseDevices();
+  platform::ShutdownVideo();
+  return status;
+}
+
+}  // namespace vs

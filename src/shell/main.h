@@ -1,0 +1,97 @@
+#pragma once
+// The game object, the scene interface and start-up.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/image.h"
+
+namespace vs {
+
+constexpr int ScreenWidth = 1280;
+constexpr int ScreenHeight = 720;
+constexpr int MajorVersion = 0;
+constexpr int MinorVersion = 2;
+constexpr int AudioSampleRate = 44100;
+constexpr int SaveSlotCount = 10;
+constexpr int FadeOutTime = 90;
+
+// An error value: operations that can fail return one of these or nothing.
+struct GameError {
+  std::string text;
+};
+using MaybeError = std::optional<GameError>;
+
+// The interface of every screen.
+class Scene {
+ public:
+  virtual ~Scene() = default;
+  // Draws onto a 1280x720 picture.
+  virtual void Draw(platform::Image& screen) = 0;
+  // Advances one frame; an error ends the frame loop.
+  virtual MaybeError Update() = 0;
+};
+
+struct GameState;    // the campaign state
+class AudioPlayer;   // the audio output and its music player
+
+struct Game {
+  // Read by the log on every thread, hence atomic.
+  std::atomic<std::uint64_t> t{0};
+  std::shared_ptr<Scene> scene;
+  std::shared_ptr<GameState> currentGameState;
+  std::shared_ptr<AudioPlayer> audioPlayer;
+
+  MaybeError Update();
+  void Draw(platform::Image& window);
+  void Layout(int outsideWidth, int outsideHeight, int& width, int& height) const;
+  void Reset();
+};
+
+extern Game g;
+
+// Latch of the reset chord.
+extern bool resetGameFlag;
+// Unit name -> last chosen row of the battle command menu.
+extern std::map<std::string, std::int64_t> lastChosenMenuIndex;
+
+std::string GetVersionString();
+std::string GetSaveFileName(int slot);
+// True when any of the ten save files opens for reading.
+bool ProbeSaveFiles();
+
+// How the game's window picture maps the fixed 1280x720 picture.
+struct Letterbox {
+  double scale = 1, offsetX = 0, offsetY = 0;
+};
+Letterbox LetterboxFor(int windowWidth, int windowHeight);
+// The width that keeps a window of this height at 16:9.
+int WidthForHeight(int height);
+
+// What start-up needs from the layers above the shell: the table loaders in
+// their order, the title screen, and the map of the current chapter (drawn
+// when no scene is current).
+struct StartupHooks {
+  using Loader = std::function<MaybeError()>;
+  std::vector<Loader> loaders;
+  std::function<void()> afterLoads;  // runs only when every load succeeded
+  std::function<std::shared_ptr<Scene>(bool preselectContinue)> makeTitle;
+  std::function<Scene*()> currentMapScene;
+  std::function<void()> onReset;  // e.g. restart the title music
+};
+extern StartupHooks startupHooks;
+
+// The start-up loads; the first error ends them.
+MaybeError initialize();
+// True once initialize has failed: the error screen then stays.
+bool InitializationFailed();
+
+// The whole process: start-up, window, frame loop. Returns the exit status.
+int RunMain(StartupHooks hooks);
+
+}  // namespace vs
