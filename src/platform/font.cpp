@@ -99,9 +99,10 @@ class Atlas {
   unsigned generation_ = 0;
 };
 
+// Never destroyed: the renderer's shutdown may run after static destructors.
 Atlas& TheAtlas() {
-  static Atlas a;
-  return a;
+  static Atlas* a = new Atlas;
+  return *a;
 }
 
 // Decodes one UTF-8 code point; invalid bytes give U+FFFD and move by one.

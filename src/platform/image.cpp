@@ -41,7 +41,11 @@ struct Texture {
   SDL_ScaleMode scaleMode = SDL_ScaleModeNearest;
   bool window = false;
   ~Texture() {
-    if (sdl && renderer) SDL_DestroyTexture(sdl);
+    if (sdl && renderer) {
+      // SDL falls back to the window when the target goes; a new texture may reuse the address.
+      if (currentTarget == sdl) targetKnown = false;
+      SDL_DestroyTexture(sdl);
+    }
   }
 };
 

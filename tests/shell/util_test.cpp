@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "harness/harness.h"
 
@@ -53,8 +54,8 @@ TEST(SmallMaths, Table) {
     int64 m, n, want;
   } ceil[] = {{7, 2, 4}, {6, 3, 2}, {0, 3, 0}, {-7, 2, -3}, {5, 0, 0}};
   for (auto c : ceil) EXPECT_EQ(divideAndCeil(c.m, c.n), c.want) << c.m << "/" << c.n;
-  EXPECT_NEAR(radianDiff(0.1, 6.2), 2 * M_PI - 6.1, 1e-9);
-  EXPECT_NEAR(radianDiff(0, 3 * M_PI), M_PI, 1e-9);
+  EXPECT_NEAR(radianDiff(0.1, 6.2), 2 * std::numbers::pi - 6.1, 1e-9);
+  EXPECT_NEAR(radianDiff(0, 3 * std::numbers::pi), std::numbers::pi, 1e-9);
   EXPECT_DOUBLE_EQ(radianDiff(1, 1), 0);
 }
 

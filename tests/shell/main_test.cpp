@@ -1,0 +1,207 @@
+#include "shell/main.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "harness/harness.h"
+#include "shell/config.h"
+#include "shell/errorscene.h"
+
+namespace vs {
+namespace {
+
+TEST(Letterbox, Table) {
+  struct Case {
+    int w, h;
+    double s, ox, oy;
+  } cases[] = {
+      {1000, 1000, 0.78125, 0, 219},
+      {1920, 1080, 1.5, 0, 0},
+      {2000, 720, 1, 360, 0},
+      {1280, 720, 1, 0, 0},
+      {1281, 720, 1, 0.5, 0},
+      {0, 0, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    Letterbox lb = LetterboxFor(c.w, c.h);
+    EXPECT_DOUBLE_EQ(lb.scale, c.s) << c.w << "x" << c.h;
+    EXPECT_DOUBLE_EQ(lb.offsetX, c.ox) << c.w << "x" << c.h;
+    EXPECT_DOUBLE_EQ(lb.offsetY, c.oy) << c.w << "x" << c.h;
+  }
+}
+
+TEST(WidthRule, FollowsHeightAt16By9) {
+  EXPECT_EQ(WidthForHeight(719), 1278);
+  EXPECT_EQ(WidthForHeight(720), 1280);
+  EXPECT_EQ(WidthForHeight(1080), 1920);
+  EXPECT_EQ(WidthForHeight(0), 0);
+}
+
+TEST(Names, VersionAndSaveFiles) {
+  EXPECT_EQ(GetVersionString(), "Ver0.2");
+  EXPECT_EQ(GetSaveFileName(0), "savedata00.gob");
+  EXPECT_EQ(GetSaveFileName(9), "savedata09.gob");
+}
+
+TEST(SaveProbe, AnyReadableSlotCounts) {
+  test::ScratchDir dir;
+  EXPECT_FALSE(ProbeSaveFiles());
+  std::ofstream(GetSaveFileName(7)) << "x";
+  EXPECT_TRUE(ProbeSaveFiles());
+}
+
+// A scene that counts its updates and names itself.
+class CountingScene : public Scene {
+ public:
+  explicit CountingScene(int id) : id(id) {}
+  void Draw(platform::Image& screen) override { screen.Fill(platform::Color{10, 20, 30, 255}); }
+  MaybeError Update() override {
+    ++updates;
+    return std::nullopt;
+  }
+  int id;
+  int updates = 0;
+};
+
+class ResetChord : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    conf = GlobalConfig::Defaults();
+    titlesMade = 0;
+    startupHooks = StartupHooks{};
+    startupHooks.makeTitle = [this](bool) {
+      ++titlesMade;
+      return std::make_shared<CountingScene>(100 + titlesMade);
+    };
+    resetGameFlag = false;
+  }
+  void TearDown() override { startupHooks = StartupHooks{}; }
+  int titlesMade = 0;
+};
+
+TEST_F(ResetChord, ResetsOncePerHold) {
+  auto first = std::make_shared<CountingScene>(1);
+  test::SceneRunner run(first);
+  run.Run(3);
+  EXPECT_EQ(first->updates, 3);
+  lastChosenMenuIndex["ディーン"] = 2;
+  // Hold L, R and Y for several seconds: exactly one reset, on the first frame.
+  run.Run(300, {{4, {L, R, Y}}});
+  EXPECT_EQ(titlesMade, 1);
+  EXPECT_EQ(first->updates, 3);  // the reset frame skipped the old scene's update
+  auto title = std::dynamic_pointer_cast<CountingScene>(g.scene);
+  ASSERT_TRUE(title);
+  EXPECT_EQ(title->updates, 299);  // the title updates normally while the chord stays held
+  EXPECT_TRUE(lastChosenMenuIndex.empty());
+  // Release one button and press it again: a second reset.
+  run.Run(2, {{304, {L, Y}}});
+  run.Run(1, {{306, {L, R, Y}}});
+  EXPECT_EQ(titlesMade, 2);
+}
+
+TEST_F(ResetChord, PartialChordDoesNothing) {
+  auto first = std::make_shared<CountingScene>(1);
+  test::SceneRunner run(first);
+  run.Run(60, {{1, {L, R}}, {20, {R, Y}}, {40, {L, Y}}});
+  EXPECT_EQ(titlesMade, 0);
+  EXPECT_EQ(first->updates, 60);
+}
+
+TEST_F(ResetChord, ErrorScreenStaysAfterFailedStartup) {
+  startupHooks.loaders = {[] { return MaybeError(GameError{"エラー：壊れた表"}); },
+                          [] {
+                            ADD_FAILURE() << "loaders after the failing one must not run";
+                            return MaybeError();
+                          }};
+  test::LogCapture log;
+  MaybeError err = initialize();
+  ASSERT_TRUE(err);
+  EXPECT_EQ(err->text, "エラー：壊れた表");
+  EXPECT_TRUE(InitializationFailed());
+  auto errScene = std::make_shared<ErrorScene>(&g.scene, ErrorInitialization, err->text);
+  test::SceneRunner run(errScene);
+  run.Run(10, {{2, {L, R, Y}}});
+  EXPECT_EQ(g.scene, errScene);
+  EXPECT_EQ(titlesMade, 0);
+  // A later successful start-up clears the failure.
+  startupHooks.loaders.clear();
+  EXPECT_FALSE(initialize());
+  EXPECT_FALSE(InitializationFailed());
+}
+
+TEST_F(ResetChord, SceneMayReplaceItselfDuringItsUpdate) {
+  class SelfReplacing : public Scene {
+   public:
+    void Draw(platform::Image&) override {}
+    MaybeError Update() override {
+      g.scene = std::make_shared<CountingScene>(2);
+      alive = 42;  // still safe to touch: the loop holds this scene until the update returns
+      return std::nullopt;
+    }
+    int alive = 0;
+  };
+  test::SceneRunner run(std::make_shared<SelfReplacing>());
+  run.Run(1);
+  auto next = std::dynamic_pointer_cast<CountingScene>(g.scene);
+  ASSERT_TRUE(next);
+  EXPECT_EQ(next->id, 2);
+}
+
+TEST_F(ResetChord, UpdateErrorIsReturned) {
+  class Failing : public Scene {
+   public:
+    void Draw(platform::Image&) override {}
+    MaybeError Update() override { return GameError{"書き込みに失敗"}; }
+  };
+  test::SceneRunner run(std::make_shared<Failing>());
+  run.Run(5);
+  ASSERT_TRUE(run.lastError);
+  EXPECT_EQ(run.lastError->text, "書き込みに失敗");
+  EXPECT_EQ(run.Frame(), 1);
+}
+
+TEST(GameDraw, LetterboxesTheFixedPicture) {
+  if (!test::EnsureVideo()) GTEST_SKIP() << "no renderer";
+  g.scene = std::make_shared<CountingScene>(1);
+  platform::Image window = platform::Image::Create(1000, 1000);
+  g.Draw(window);
+  auto px = window.ReadPixels();
+  // Bars above and below stay transparent; the picture fills y 219..781.
+  EXPECT_EQ(test::PixelAt(px, 1000, 500, 100).a, 0);
+  EXPECT_EQ(test::PixelAt(px, 1000, 500, 900).a, 0);
+  EXPECT_EQ(test::PixelAt(px, 1000, 500, 500), (platform::Color{10, 20, 30, 255}));
+  EXPECT_EQ(test::PixelAt(px, 1000, 0, 230), (platform::Color{10, 20, 30, 255}));
+  g.scene.reset();
+}
+
+TEST(GameDraw, NoSceneAndNoMapDrawsBlack) {
+  if (!test::EnsureVideo()) GTEST_SKIP() << "no renderer";
+  startupHooks = StartupHooks{};
+  g.scene.reset();
+  platform::Image window = platform::Image::Create(1280, 720);
+  g.Draw(window);
+  EXPECT_EQ(window.At(640, 360), (platform::Color{0, 0, 0, 255}));
+}
+
+TEST(ErrorScreen, DrawsTheMessage) {
+  if (!test::EnsureVideo()) GTEST_SKIP() << "no renderer";
+  ErrorScene scene(nullptr, ErrorInitialization, "エラー：クラス表の読み込みに失敗\n二行目");
+  platform::Image img = platform::Image::Create(1280, 720);
+  img.Fill(platform::Color{0, 0, 0, 255});
+  scene.Draw(img);
+  auto px = img.ReadPixels();
+  // Text lights pixels in the top-left corner, on two lines, and nowhere far away.
+  auto lit = [&](int x0, int y0, int x1, int y1) {
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x)
+        if (test::PixelAt(px, 1280, x, y).r > 128) return true;
+    return false;
+  };
+  EXPECT_TRUE(lit(0, 0, 400, 22));
+  EXPECT_TRUE(lit(0, 22, 400, 44));
+  EXPECT_FALSE(lit(0, 100, 1280, 720));
+}
+
+}  // namespace
+}  // namespace vs
