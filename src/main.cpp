@@ -1,9 +1,5 @@
-// The process entry: hands the start-up order and the first screen to the shell.
-#include "screens/titlescene.h"
+// The process entry. The start-up order lives in screens/startup.cpp.
+#include "screens/startup.h"
 #include "shell/main.h"
 
-int main() {
-  vs::StartupHooks hooks;
-  hooks.makeTitle = vs::NewTitleScene;
-  return vs::RunMain(std::move(hooks));
-}
+int main() { return vs::RunMain(vs::GameStartupHooks()); }
