@@ -35,7 +35,11 @@ foreach(gen ${GENERATORS})
   if(NOT EXISTS "${final}/.done")
     file(LOCK "${CACHE}/.lock" GUARD PROCESS TIMEOUT 3600)
     if(NOT EXISTS "${final}/.done")
-      set(gb "${CACHE}/generator-build")
+      # One generator build tree per source tree: a CMake build folder is tied
+      # to the source folder that configured it, and worktrees share the cache.
+      string(SHA1 srckey "${AG}")
+      string(SUBSTRING "${srckey}" 0 12 srckey)
+      set(gb "${CACHE}/generator-build-${srckey}")
       set(launch "")
       if(LAUNCHER)
         set(launch "-DCMAKE_CXX_COMPILER_LAUNCHER=${LAUNCHER}")
