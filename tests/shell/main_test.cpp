@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "harness/harness.h"
+#include "platform/loop.h"
 #include "shell/config.h"
 #include "shell/errorscene.h"
 
@@ -201,6 +202,53 @@ TEST(ErrorScreen, DrawsTheMessage) {
   EXPECT_TRUE(lit(0, 0, 400, 22));
   EXPECT_TRUE(lit(0, 22, 400, 44));
   EXPECT_FALSE(lit(0, 100, 1280, 720));
+}
+
+}  // namespace
+}  // namespace vs
+
+namespace vs {
+namespace {
+
+// The whole process path: a scene's update error ends the game with status 1
+// (a failed write is no success); a requested quit (the title's last entry,
+// closing the window) ends it with status 0.
+class EndingScene : public Scene {
+ public:
+  explicit EndingScene(bool fail) : fail(fail) {}
+  void Draw(platform::Image&) override {}
+  MaybeError Update() override {
+    if (++frames < 3) return std::nullopt;
+    if (fail) return GameError{"設定ファイルを書き込めない"};
+    platform::RequestQuit();
+    return std::nullopt;
+  }
+  bool fail;
+  int frames = 0;
+};
+
+TEST(RunMainExit, UpdateErrorEndsWithStatusOne) {
+  ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+  EXPECT_EXIT(
+      {
+        test::ScratchDir dir;
+        StartupHooks hooks;
+        hooks.makeTitle = [](bool) { return std::make_shared<EndingScene>(true); };
+        std::exit(RunMain(std::move(hooks)));
+      },
+      ::testing::ExitedWithCode(1), "");
+}
+
+TEST(RunMainExit, QuitEndsWithStatusZero) {
+  ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+  EXPECT_EXIT(
+      {
+        test::ScratchDir dir;
+        StartupHooks hooks;
+        hooks.makeTitle = [](bool) { return std::make_shared<EndingScene>(false); };
+        std::exit(RunMain(std::move(hooks)));
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
