@@ -83,7 +83,73 @@ void PaintWindowIcon(cairo_t* cr, int w, int h) {
   cairo_fill(cr);
 }
 
+// An orb: a lit crystal sphere in a metal setting.
+void Orb(cairo_t* cr, int w, int h, Color core, Color rim, bool crest) {
+  const double cx = w / 2.0, cy = h / 2.0;
+  // Setting.
+  Circle(cr, cx, cy + 1, 23);
+  SetColor(cr, Color{0, 0, 0, 0.35});
+  cairo_fill(cr);
+  Circle(cr, cx, cy, 23);
+  SetLinear(cr, 0, 0, w, h, {{0, Lighten(rim, 0.4)}, {0.5, rim}, {1, Shade(rim, 0.4)}});
+  cairo_fill(cr);
+  // Sphere.
+  Circle(cr, cx, cy, 18.5);
+  SetRadial2(cr, cx - 6, cy - 7, 1, cx, cy, 19,
+             {{0, Lighten(core, 0.75)}, {0.35, Lighten(core, 0.15)}, {0.8, core}, {1, Shade(core, 0.45)}});
+  cairo_fill(cr);
+  // Inner glow at the lower right, as light passes through.
+  Circle(cr, cx, cy, 18.5);
+  SetRadial(cr, cx + 6, cy + 7, 0, 12, {{0, WithAlpha(Lighten(core, 0.5), 0.55)}, {1, WithAlpha(core, 0)}});
+  cairo_fill(cr);
+  if (crest) {
+    Star(cr, cx, cy + 1, 8.5, 3.6, 4);
+    SetColor(cr, Hex(0xFFF2C0, 0.9));
+    cairo_fill(cr);
+  } else {
+    // A rune: three strokes of light.
+    cairo_move_to(cr, cx - 5, cy + 6);
+    cairo_line_to(cr, cx, cy - 6);
+    cairo_line_to(cr, cx + 5, cy + 6);
+    cairo_move_to(cr, cx - 6, cy + 1);
+    cairo_line_to(cr, cx + 6, cy + 1);
+    SetColor(cr, Hex(0xFFF2E0, 0.9));
+    cairo_set_line_width(cr, 1.8);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_stroke(cr);
+  }
+  // Specular highlight.
+  Ellipse(cr, cx - 7, cy - 8, 5, 3.2);
+  SetColor(cr, Color{1, 1, 1, 0.85});
+  cairo_fill(cr);
+  Circle(cr, cx, cy, 18.5);
+  SetColor(cr, Shade(rim, 0.5));
+  cairo_set_line_width(cr, 1);
+  cairo_stroke(cr);
+}
+
+void PaintEmptySlot(cairo_t* cr, int w, int h) {
+  const double cx = w / 2.0, cy = h / 2.0;
+  Circle(cr, cx, cy, 23);
+  SetLinear(cr, 0, 0, w, h, {{0, Hex(0xB8C0CC)}, {0.5, Hex(0x7A8290)}, {1, Hex(0x4A505C)}});
+  cairo_fill(cr);
+  Circle(cr, cx, cy, 18.5);
+  SetRadial2(cr, cx + 5, cy + 6, 1, cx, cy, 19, {{0, Hex(0x2A2E3A)}, {1, Hex(0x0E1016)}});
+  cairo_fill(cr);
+  // A dashed ring where an orb would sit.
+  Circle(cr, cx, cy, 12);
+  double dash[] = {3, 3};
+  cairo_set_dash(cr, dash, 2, 0);
+  SetColor(cr, Hex(0x8A92A0, 0.8));
+  cairo_set_line_width(cr, 1.2);
+  cairo_stroke(cr);
+  cairo_set_dash(cr, nullptr, 0, 0);
+}
+
 Registrar reg([] {
+  Add("Orb_Class", 50, 50, [](cairo_t* cr, int w, int h) { Orb(cr, w, h, Hex(0x3A8AE0), Hex(0xE2B340), true); });
+  Add("Orb_Skill", 50, 50, [](cairo_t* cr, int w, int h) { Orb(cr, w, h, Hex(0xC83A4A), Hex(0xB8C0CC), false); });
+  Add("Orb_EmptySlot", 50, 50, PaintEmptySlot);
   Add("Resource_Gold", 20, 20, PaintGold);
   Add("Resource_BattlePoint", 20, 20, PaintBattlePoint);
   Add("Windowicon", 48, 48, PaintWindowIcon);
