@@ -1,5 +1,10 @@
 #include "shell/config.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
 namespace vs {
 
 GlobalConfig conf;
@@ -13,8 +18,48 @@ GlobalConfig GlobalConfig::Defaults() {
   return c;
 }
 
-}  // namespace vs
+namespace {
 
-namespace vs {
-void ConfigInit() { conf = GlobalConfig::Defaults(); }
+void KeepInRange(std::int64_t& v, std::int64_t lo, std::int64_t hi, std::int64_t fallback) {
+  if (v < lo || v > hi) v = fallback;
+}
+
+// A damaged file must not give a key code past the key table, a volume of
+// thousands of percent or invisible windows; the game itself only writes
+// values in range.
+void KeepSettingsInRange(GlobalConfig& c) {
+  const GlobalConfig d = GlobalConfig::Defaults();
+  KeepInRange(c.VolBgm, 0, 100, d.VolBgm);
+  KeepInRange(c.VolSe, 0, 100, d.VolSe);
+  for (std::size_t i = 0; i < c.Pad.KeyMap.size(); ++i) {
+    KeepInRange(c.Pad.KeyMap[i], 0, key::Count - 1, d.Pad.KeyMap[i]);
+    KeepInRange(c.Pad.PadMap[i], 0, GamepadButtonCount - 1, d.Pad.PadMap[i]);
+  }
+  KeepInRange(c.Transparency, 50, 100, d.Transparency);
+}
+
+}  // namespace
+
+MaybeError LoadConfig() {
+  std::FILE* f = std::fopen(ConfigFileName, "rb");
+  if (f == nullptr) return GameError{std::string("open ") + ConfigFileName + ": " + std::strerror(errno)};
+  GlobalConfig read;  // fresh: fields the file lacks stay zero
+  MaybeError err = rs::DecodeFile(f, read);
+  std::fclose(f);
+  if (err) return err;
+  KeepSettingsInRange(read);
+  conf = read;
+  return std::nullopt;
+}
+
+MaybeError SaveConfig() {
+  std::vector<std::uint8_t> bytes;
+  if (auto err = rs::Encode(conf, bytes)) return err;
+  return rs::ReplaceFile(ConfigFileName, bytes);
+}
+
+void ConfigInit() {
+  if (LoadConfig()) conf = GlobalConfig::Defaults();
+}
+
 }  // namespace vs
