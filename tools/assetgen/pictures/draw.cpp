@@ -153,9 +153,9 @@ void Panel(cairo_t* cr, double x, double y, double w, double h, const PanelStyle
   SetLinear(cr, x, y, x, y + h, {{0, s.body}, {1, s.bodyBottom}});
   cairo_fill(cr);
   // A faint sheen on the upper part, light from the upper left.
-  RoundRect(cr, x + 4, y + 4, w - 8, std::min(h * 0.45, 90.0), std::max(0.0, r - 3));
-  SetLinear(cr, x, y, x + w * 0.6, y + std::min(h * 0.45, 90.0),
-            {{0, Color{1, 1, 1, 0.10}}, {1, Color{1, 1, 1, 0.0}}});
+  const double sheen = std::min(h * 0.45, 90.0);
+  RoundRect(cr, x + 4, y + 4, w - 8, sheen, std::max(0.0, r - 3));
+  SetLinear(cr, x, y, x, y + sheen, {{0, Color{1, 1, 1, 0.09}}, {1, Color{1, 1, 1, 0.0}}});
   cairo_fill(cr);
   // Outer rim: gold, darker toward the lower right (bevel).
   cairo_set_line_width(cr, s.rimWidth);
