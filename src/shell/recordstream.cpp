@@ -197,6 +197,12 @@ const TypeInfo& Keep(TypeInfo&& t) {
   return kept.back();
 }
 
+std::string ArrayTypeName(std::size_t length, const std::string& elem) {
+  return "[" + std::to_string(length) + "]" + elem;
+}
+std::string ListTypeName(const std::string& elem) { return "[]" + elem; }
+std::string ReferenceTypeName(const std::string& target) { return "*" + target; }
+
 // ---- writing ----
 
 namespace {

@@ -230,6 +230,10 @@ struct MemberAccessOf final : MemberAccess {
 };
 
 const TypeInfo& Keep(TypeInfo&& t);
+// Out of line: inlined here, GCC 12 warns falsely on the string building.
+std::string ArrayTypeName(std::size_t length, const std::string& elem);
+std::string ListTypeName(const std::string& elem);
+std::string ReferenceTypeName(const std::string& target);
 void EncodeRecord(Writer& w, const TypeInfo& t, const void* record);
 bool DecodeRecord(Reader& r, void* record, const Plan& p);
 MaybeError EncodeValue(const TypeInfo& t, const void* value, std::vector<std::uint8_t>& out);
@@ -560,7 +564,7 @@ bool DecodeListOp(Reader& r, void* v, const Plan& p) {
 template <class T>
 std::string ElemName() {
   if constexpr (IsReference<T>) {
-    return "*" + TypeOf<typename RefTraits<T>::Target>().name;
+    return ReferenceTypeName(TypeOf<typename RefTraits<T>::Target>().name);
   } else {
     return TypeOf<T>().name;
   }
@@ -596,12 +600,12 @@ TypeInfo BuildType() {
     t.kind = Kind::Array;
     t.length = ArrayTraits<T>::length;
     t.elem = SlotFor<E>();
-    t.name = "[" + std::to_string(t.length) + "]" + ElemName<E>();
+    t.name = ArrayTypeName(t.length, ElemName<E>());
   } else if constexpr (ListTraits<T>::value) {
     using E = typename ListTraits<T>::Elem;
     t.kind = Kind::List;
     t.elem = SlotFor<E>();
-    t.name = "[]" + ElemName<E>();
+    t.name = ListTypeName(ElemName<E>());
   } else {
     static_assert(sizeof(T) == 0, "this type cannot be encoded in a record stream");
   }
