@@ -223,14 +223,16 @@ std::shared_ptr<Face> Face::Open(Bytes data, int index, double pixelSize, bool m
   return face;
 }
 
+Face::Face() = default;
 Face::~Face() = default;
-FaceMetrics Face::Metrics() const { return impl->metrics; }
-double Face::PixelSize() const { return impl->pixelSize; }
+FaceMetrics Face::Metrics() const { return impl ? impl->metrics : FaceMetrics{}; }
+double Face::PixelSize() const { return impl ? impl->pixelSize : 0; }
 
 namespace {
 // Walks the text, calling fn(glyph, penX, penY) with the pen in whole pixels.
 template <typename Fn>
 void Layout(Face& face, std::string_view text, Fn fn) {
+  if (!face.impl) return;
   FT_Pos x = 0, y = 0;
   for (std::size_t i = 0; i < text.size();) {
     char32_t cp = NextCodePoint(text, i);
@@ -302,6 +304,7 @@ TextBounds BoundString(Face& face, std::string_view text) {
 }
 
 int TextAdvance(Face& face, std::string_view text) {
+  if (!face.impl) return 0;
   FT_Pos x = 0;
   for (std::size_t i = 0; i < text.size();) {
     char32_t cp = NextCodePoint(text, i);

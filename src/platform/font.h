@@ -26,12 +26,14 @@ struct TextBounds {
   bool Empty() const { return minX >= maxX || minY >= maxY; }
 };
 
+// A default-made Face has no font: it measures nothing and draws nothing.
 class Face {
  public:
   // Face `index` of a font file in memory (which must outlive the face), at a
   // pixel size. `mono` renders one-bit glyphs, for faces whose dots must stay sharp.
   static std::shared_ptr<Face> Open(Bytes data, int index, double pixelSize, bool mono,
                                     std::string* error = nullptr);
+  Face();
   ~Face();
   FaceMetrics Metrics() const;
   double PixelSize() const;

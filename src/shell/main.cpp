@@ -6,9 +6,10 @@
 #include "platform/embed.h"
 #include "platform/input.h"
 #include "platform/loop.h"
-#include "platform/png.h"
+#include "data/img.h"
 #include "shell/config.h"
 #include "shell/errorscene.h"
+#include "shell/graphicutil.h"
 #include "shell/input.h"
 #include "shell/logger.h"
 #include "shell/util.h"
@@ -151,9 +152,10 @@ int RunMain(StartupHooks hooks) {
   platform::SetWindowSize(ScreenWidth, ScreenHeight);
   platform::SetWindowTitle(title);
   platform::SetWindowResizable(true);
-  if (auto bytes = platform::OpenEmbedded("img/Windowicon.png")) {
-    if (auto icon = platform::DecodePNG(*bytes, false)) platform::SetWindowIcon(*icon);
-  }
+  // A missing or broken icon leaves the window without one.
+  platform::SetWindowIcon(data::LoadRawImage("Windowicon"));
+  // The white source of filled paths and triangles, before any scene draws.
+  InitEmptyImage();
 
   bool hasSave = ProbeSaveFiles();
   g.scene = startupHooks.makeTitle ? startupHooks.makeTitle(hasSave) : nullptr;

@@ -1,0 +1,68 @@
+#include "shell/font.h"
+
+#include <gtest/gtest.h>
+
+#include "harness/harness.h"
+#include "platform/image.h"
+
+namespace vs {
+namespace {
+
+TEST(Fonts, OneFacePerSizeMadeOnFirstUse) {
+  std::size_t before = GennoMinchoFontCount();
+  platform::Face& a = GetGennoMinchoFont(25);
+  platform::Face& b = GetGennoMinchoFont(25);
+  EXPECT_EQ(&a, &b);
+  EXPECT_EQ(GennoMinchoFontCount(), before + 1);
+  platform::Face& c = GetGennoMinchoFont(26);
+  EXPECT_NE(&a, &c);
+  EXPECT_EQ(&GetRetlogoFont(25), &GetRetlogoFont(25));
+  EXPECT_NE(static_cast<void*>(&GetRetlogoFont(25)), static_cast<void*>(&a));
+}
+
+TEST(Fonts, SizesArePixelsAtSeventyTwoDpi) {
+  for (int size : {16, 24, 48}) {
+    platform::Face& f = GetGennoMinchoFont(size);
+    EXPECT_EQ(f.PixelSize(), size);
+    auto m = f.Metrics();
+    // An em of `size` pixels: ascent plus descent near the size, a line a little more.
+    EXPECT_GE(m.ascent + m.descent, size);
+    EXPECT_LE(m.ascent + m.descent, size * 3 / 2 + 1);
+    EXPECT_GE(m.lineHeight, size);
+    // A full-width character is about one em wide.
+    auto box = TextBox(f, "国");
+    EXPECT_GE(box.W(), size * 3 / 4);
+    EXPECT_LE(box.W(), size);
+  }
+  // The Japanese face of the collection draws kana.
+  EXPECT_GT(TextBox(GetGennoMinchoFont(20), "ヴェノスピア").W(), 80);
+}
+
+TEST(Fonts, FiguresAreSharpDots) {
+  if (!test::EnsureVideo()) GTEST_SKIP() << "no renderer";
+  platform::Image img = platform::Image::Create(200, 40);
+  platform::DrawText(img, "0123456789", GetRetlogoFont(20), 2, 30, platform::Color{255, 255, 255, 255});
+  auto px = img.ReadPixels();
+  int ink = 0;
+  for (std::size_t i = 3; i < px.size(); i += 4) {
+    EXPECT_TRUE(px[i] == 0 || px[i] == 255) << "a smeared dot of alpha " << int(px[i]);
+    ink += px[i] == 255;
+  }
+  EXPECT_GT(ink, 100);
+  // The text face is smooth: some edge pixels are partly covered.
+  platform::Image serif = platform::Image::Create(200, 40);
+  platform::DrawText(serif, "設定", GetGennoMinchoFont(20), 2, 30, platform::Color{255, 255, 255, 255});
+  auto sp = serif.ReadPixels();
+  int partial = 0;
+  for (std::size_t i = 3; i < sp.size(); i += 4) partial += sp[i] > 0 && sp[i] < 255;
+  EXPECT_GT(partial, 10);
+}
+
+TEST(Fonts, EmptyTextHasAnEmptyBox) {
+  auto box = TextBox(GetGennoMinchoFont(20), "");
+  EXPECT_TRUE(box.Empty());
+  EXPECT_EQ(CenteredTextX(GetGennoMinchoFont(20), "", 100, 40), 120);
+}
+
+}  // namespace
+}  // namespace vs
