@@ -213,7 +213,7 @@ Expr Expression(int n) {
       e.browY = -11; e.browIn = 4; e.open = 1.22; e.iris = 0.78; e.mouth = Mouth::O; e.mouthOpen = 1.0;
       break;
     case 4:  // sad
-      e.browIn = 9; e.browOut = -5; e.slant = -0.3; e.open = 0.78; e.lookY = 3; e.mouth = Mouth::Frown;
+      e.browIn = 13; e.browOut = -6; e.slant = -0.12; e.open = 0.8; e.lookY = 4; e.lookX = 2; e.mouth = Mouth::Frown;
       e.tears = true;
       break;
     case 5:  // determined
@@ -275,7 +275,7 @@ Hex LashColour(const Ctx& x) {
 }
 Hex BrowColour(const Ctx& x) {
   if (x.face.browColour) return x.face.browColour;
-  return cast::Mix(x.look->hair, cast::Outline(x.look->hair), 0.45);
+  return cast::Mix(x.look->hair, cast::Outline(x.look->hair), 0.7);
 }
 
 struct EyeGeom {
@@ -293,7 +293,7 @@ EyeGeom EyeShape(const Ctx& x, int side) {
   g.h = f.eyeH;
   double outerLift = 0, topK = 0.62, lowK = 0.36, topShift = 0.08;
   switch (f.eyes) {
-    case EyeStyle::Bright: outerLift = 2; break;
+    case EyeStyle::Bright: outerLift = 2; topShift = 0.03; break;
     case EyeStyle::Soft: outerLift = -1; topShift = -0.02; break;
     case EyeStyle::Sharp: outerLift = 8; topK = 0.52; lowK = 0.3; topShift = 0.18; break;
     case EyeStyle::Narrow: outerLift = 4; topK = 0.44; lowK = 0.26; topShift = 0.12; break;
@@ -302,7 +302,7 @@ EyeGeom EyeShape(const Ctx& x, int side) {
     case EyeStyle::Round: outerLift = 0; topK = 0.7; lowK = 0.42; topShift = 0; break;
   }
   double open = e.open;
-  double innerY = 3 - e.slant * g.h * 0.35 * 0 + 2;
+  double innerY = 2;
   double outerY = -outerLift;
   // Anger pulls the inner lid down, sorrow the outer one.
   double topInner = e.slant > 0 ? e.slant * g.h * 0.45 : 0;
@@ -512,6 +512,14 @@ void DrawBrow(Ctx& x, int side, double alpha) {
           {peak.x, peak.y + t * 0.5},
           {in.x, in.y + t * 0.55, true}},
          true);
+  if (alpha < 0) {
+    // Over the fringe: a thin skin-coloured halo keeps the brow readable on hair.
+    Set(cr, x.skin.base, 0.9);
+    cairo_set_line_width(cr, 4 * x.c.px);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke_preserve(cr);
+    alpha = 1;
+  }
   Set(cr, BrowColour(x), alpha);
   cairo_fill(cr);
 }
@@ -654,7 +662,7 @@ void DrawMouth(Ctx& x) {
 }  // namespace
 
 void DrawBrowsOverHair(Ctx& x) {
-  for (int side : {-1, 1}) DrawBrow(x, side, 0.6);
+  for (int side : {-1, 1}) DrawBrow(x, side, -1);
 }
 
 void DrawEars(Ctx& x) {

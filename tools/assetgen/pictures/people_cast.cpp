@@ -89,14 +89,14 @@ void Beard(Ctx& x, Hex colour, double length, double width, bool braided = false
   Piece(x.c, [&](cairo_t* cr) {
     Smooth(cr, {{-f.jaw - 8, f.jawY - 50, true}, {-f.jaw + 2, f.jawY + 4}, {-width * 0.55, f.chin + length * 0.6},
                 {0, f.chin + length, braided}, {width * 0.55, f.chin + length * 0.6}, {f.jaw - 2, f.jawY + 4},
-                {f.jaw + 8, f.jawY - 50, true}, {f.jaw - 8, f.jawY - 20}, {26, f.mouthY + 14}, {0, f.mouthY + 18},
-                {-26, f.mouthY + 14}, {-f.jaw + 8, f.jawY - 20}},
+                {f.jaw + 8, f.jawY - 50, true}, {f.jaw - 8, f.jawY - 20}, {30, f.mouthY + 16}, {0, f.mouthY + 22},
+                {-30, f.mouthY + 16}, {-f.jaw + 8, f.jawY - 20}},
            true);
   }, ink, Cel{{6, 4}});
   if (moustache) {
     Piece(x.c, [&](cairo_t* cr) {
-      Smooth(cr, {{0, f.mouthY - 14}, {18, f.mouthY - 14}, {34, f.mouthY + 2, true}, {16, f.mouthY - 4}, {0, f.mouthY - 6},
-                  {-16, f.mouthY - 4}, {-34, f.mouthY + 2, true}, {-18, f.mouthY - 14}}, true);
+      Smooth(cr, {{0, f.mouthY - 22}, {18, f.mouthY - 22}, {36, f.mouthY - 4, true}, {16, f.mouthY - 12}, {0, f.mouthY - 14},
+                  {-16, f.mouthY - 12}, {-36, f.mouthY - 4, true}, {-18, f.mouthY - 22}}, true);
     }, ink, Cel{{3, 2}});
   }
   if (braided) {
@@ -225,9 +225,7 @@ void Fur(Ctx& x, const Ink& ink, double y, double width, double depth) {
       double xx = -width + 2 * width * t;
       double yy = y + depth * 0.35 * (1 - std::pow(2 * t - 1, 2)) * -0.4 + std::pow(2 * t - 1, 2) * depth * 0.5;
       cairo_new_sub_path(cr);
-      EllipsePath(cr, {xx, yy}, width * 0.16, depth * 0.42);
-      cairo_new_sub_path(cr);
-      Lock(cr, {xx, yy + depth * 0.2}, {xx + (t - 0.5) * 20, yy + depth * 0.75}, width * 0.14, 4);
+      EllipsePath(cr, {xx, yy}, width * 0.2, depth * 0.45);
     }
   }, ink, Cel{{6, 8}});
 }
