@@ -374,9 +374,8 @@ void PaintConfirm(cairo_t* cr, int, int, bool defend) {
   TextStyle lab;
   lab.size = 20;
   lab.color = Hex(0xF2E6CC);
-  cairo_rectangle(cr, 270, 98, 4, 6);
-  DrawText(cr, defend ? "攻めてきた部隊" : "敵部隊", 270, 104, lab);
-  DrawText(cr, defend ? "迎え撃つ部隊" : "自部隊", 710, 104, lab);
+  DrawText(cr, defend ? "侵攻部隊" : "敵部隊", 270, 104, lab);
+  DrawText(cr, defend ? "迎撃部隊" : "自部隊", 710, 104, lab);
   cairo_rectangle(cr, 270, 108, 300, 2);
   SetColor(cr, WithAlpha(kCrimson, 0.9));
   cairo_fill(cr);

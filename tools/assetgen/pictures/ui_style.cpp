@@ -65,10 +65,81 @@ void Backdrop(cairo_t* cr, int w, int h, Color tint) {
   SetRadial(cr, w * 0.22, h * 0.05, 0, w * 0.9,
             {{0, WithAlpha(Lighten(tint, 0.2), 0.22)}, {0.5, WithAlpha(tint, 0.06)}, {1, WithAlpha(tint, 0)}});
   cairo_paint(cr);
+  // The crest as a faint watermark, low on the right.
+  Crest(cr, w * 0.80, h * 0.62, h * 0.78, Color{1, 1, 1, 0.035});
   // Vignette.
   SetRadial(cr, w / 2.0, h / 2.0, h * 0.45, w * 0.75, {{0, Color{0, 0, 0, 0}}, {1, Color{0, 0, 0, 0.45}}});
   cairo_paint(cr);
+  Corners(cr, w, h, 12, Hex(0xC8A046, 0.55));
   cairo_restore(cr);
+}
+
+void Crest(cairo_t* cr, double cx, double cy, double size, Color c) {
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy);
+  cairo_scale(cr, size / 200, size / 200);
+  cairo_new_path(cr);
+  // Ring.
+  Circle(cr, 0, 0, 78);
+  Circle(cr, 0, 0, 68);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+  SetColor(cr, c);
+  cairo_fill(cr);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+  // Wings: three feathers a side.
+  for (int s : {-1, 1}) {
+    for (int f = 0; f < 3; ++f) {
+      cairo_save(cr);
+      cairo_scale(cr, s, 1);
+      cairo_translate(cr, 18, -4 + f * 18);
+      cairo_rotate(cr, -0.55 + f * 0.28);
+      cairo_new_path(cr);
+      cairo_move_to(cr, 0, 0);
+      cairo_curve_to(cr, 30, -22, 62, -22, 88 - f * 12, -10);
+      cairo_curve_to(cr, 60, 2, 30, 10, 0, 10);
+      cairo_close_path(cr);
+      cairo_fill(cr);
+      cairo_restore(cr);
+    }
+  }
+  // Spear: head, guard and shaft.
+  cairo_new_path(cr);
+  cairo_move_to(cr, 0, -100);
+  cairo_curve_to(cr, 20, -70, 20, -45, 0, -22);
+  cairo_curve_to(cr, -20, -45, -20, -70, 0, -100);
+  cairo_close_path(cr);
+  RoundRect(cr, -26, -24, 52, 10, 4);
+  cairo_rectangle(cr, -5, -14, 10, 110);
+  cairo_fill(cr);
+  Circle(cr, 0, 100, 8);
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
+
+void Corners(cairo_t* cr, int w, int h, double m, Color c) {
+  for (int k = 0; k < 4; ++k) {
+    cairo_save(cr);
+    cairo_translate(cr, (k & 1) ? w - m : m, (k & 2) ? h - m : m);
+    cairo_scale(cr, (k & 1) ? -1 : 1, (k & 2) ? -1 : 1);
+    cairo_new_path(cr);
+    cairo_move_to(cr, 0, 70);
+    cairo_line_to(cr, 0, 8);
+    cairo_curve_to(cr, 0, 3, 3, 0, 8, 0);
+    cairo_line_to(cr, 70, 0);
+    cairo_move_to(cr, 6, 46);
+    cairo_line_to(cr, 6, 14);
+    cairo_curve_to(cr, 6, 9, 9, 6, 14, 6);
+    cairo_line_to(cr, 46, 6);
+    SetColor(cr, c);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    Diamond(cr, 14, 14, 4, 4);
+    cairo_fill(cr);
+    Circle(cr, 70, 0, 2.2);
+    Circle(cr, 0, 70, 2.2);
+    cairo_fill(cr);
+    cairo_restore(cr);
+  }
 }
 
 void Section(cairo_t* cr, double x, double y, double w, double h, double alpha) {

@@ -33,6 +33,11 @@ void Heading(cairo_t* cr, const std::string& text, double x, double baseline, do
 // A full-screen backdrop for the management screens: a deep gradient with a
 // faint diamond lattice and a vignette. tint colours the upper light.
 void Backdrop(cairo_t* cr, int w, int h, Color tint);
+// The game's crest: a spearhead rising between two wings inside a ring.
+// Drawn as one flat colour (for watermarks and stamps), about size wide.
+void Crest(cairo_t* cr, double cx, double cy, double size, Color c);
+// Gold filigree at the four corners of a w×h screen, inset by m.
+void Corners(cairo_t* cr, int w, int h, double m, Color c);
 // A section frame: a thin gold outline box with a translucent dark fill.
 void Section(cairo_t* cr, double x, double y, double w, double h, double alpha = 0.55);
 // The player's rhombus badge (azure, gold rim), centred.
