@@ -91,6 +91,23 @@ void Smooth(cairo_t* cr, const std::vector<P>& pts, bool closed) {
   if (closed) cairo_close_path(cr);
 }
 
+std::vector<P> SampleSmooth(const std::vector<P>& pts, int per) {
+  std::size_t n = pts.size();
+  if (n < 2) return pts;
+  auto at = [&](long i) { return pts[static_cast<std::size_t>(std::clamp(i, 0L, static_cast<long>(n) - 1))]; };
+  std::vector<P> out;
+  for (long i = 0; i + 1 < static_cast<long>(n); ++i) {
+    P p0 = at(i - 1), p1 = at(i), p2 = at(i + 1), p3 = at(i + 2);
+    for (int s = 0; s < per; ++s) {
+      double t = static_cast<double>(s) / per, t2 = t * t, t3 = t2 * t;
+      out.push_back((p1 * 2 + (p2 - p0) * t + (p0 * 2 - p1 * 5 + p2 * 4 - p3) * t2 + (p1 * 3 - p0 - p2 * 3 + p3) * t3) *
+                    0.5);
+    }
+  }
+  out.push_back(pts.back());
+  return out;
+}
+
 std::vector<P> Place(const std::vector<P>& pts, P o, double deg, double sx, double sy) {
   std::vector<P> r;
   r.reserve(pts.size());
@@ -242,6 +259,32 @@ void Sparkle(Ink& k, P c, double r, Hex col, double alpha, double rotDeg) {
 
 void GroundShadow(Ink& k, double rx, double cx) {
   k.Flat([&](cairo_t* g) { EllipsePath(g, {cx, 0.5}, rx, rx * 0.15); }, 0x2A1E3C, 0.26);
+}
+
+void Strand(Ink& k, const std::vector<P>& centre, double w0, double w1, const Mat& m, double depth) {
+  auto c = SampleSmooth(centre, 8);
+  std::size_t n = c.size();
+  if (n < 2) return;
+  std::vector<P> left, right;
+  for (std::size_t i = 0; i < n; ++i) {
+    P d = Norm(c[std::min(i + 1, n - 1)] - c[i == 0 ? 0 : i - 1]);
+    P nrm = Rot(d, 90);
+    double t = static_cast<double>(i) / (n - 1);
+    double w = (w0 + (w1 - w0) * t) * 0.5;
+    left.push_back(c[i] + nrm * w);
+    right.push_back(c[i] - nrm * w);
+  }
+  P tipDir = Norm(c[n - 1] - c[n - 2]);
+  k.Part(
+      [&](cairo_t* g) {
+        cairo_move_to(g, left[0].x, left[0].y);
+        for (std::size_t i = 1; i < n; ++i) cairo_line_to(g, left[i].x, left[i].y);
+        P tip = c[n - 1] + tipDir * (w1 * 0.5);
+        cairo_line_to(g, tip.x, tip.y);
+        for (std::size_t i = n; i-- > 0;) cairo_line_to(g, right[i].x, right[i].y);
+        cairo_close_path(g);
+      },
+      m, depth);
 }
 
 // ---- Skeleton ----------------------------------------------------------------
@@ -740,10 +783,10 @@ void DrawHuman(cairo_t* cr, const Kit& kit, const Pose& pose) {
   GroundShadow(k, 14 + spread * 0.6 + 6 * W, (pose.footN.x + pose.footF.x) * 0.5);
   if (kit.back) kit.back(k, j, pose, kit);
   // Far arm, behind the body.
-  DrawArmPart(k, kit, j.shF, j.elF, j.hF, W);
+  if (kit.drawArms) DrawArmPart(k, kit, j.shF, j.elF, j.hF, W);
   if (kit.offWeapon.kind == Arm::Staff || kit.offWeapon.kind == Arm::Knife) DrawWeapon(k, kit.offWeapon, j.hF, pose.offhand);
   bool bow = kit.weapon.kind == Arm::Bow;
-  if (kit.farFist && kit.shield.kind == Shield::None && !bow) DrawFist(k, kit, j.hF, j.elF, W);
+  if (kit.drawArms && kit.farFist && kit.shield.kind == Shield::None && !bow) DrawFist(k, kit, j.hF, j.elF, W);
   DrawLeg(k, kit, j.hipF, j.knF, j.anF, j.footF, pose.heelUpF, W);
   DrawLeg(k, kit, j.hipN, j.knN, j.anN, j.footN, pose.heelUpN, W);
   if (kit.overLegs) kit.overLegs(k, j, pose, kit);
@@ -761,7 +804,7 @@ void DrawHuman(cairo_t* cr, const Kit& kit, const Pose& pose) {
   if (bow) DrawFist(k, kit, j.hF, j.elF, W);
   // Near arm and its weapon.
   if (pose.grip2 != 0) DrawWeapon(k, kit.weapon, j.hN, pose.weapon);
-  DrawArmPart(k, kit, j.shN, j.elN, j.hN, W);
+  if (kit.drawArms) DrawArmPart(k, kit, j.shN, j.elN, j.hN, W);
   if (kit.pauldron.base) {
     P c = j.shN + Norm(j.elN - j.shN) * 2.0 + P{0, -1};
     double a = AngleOf(j.elN - j.shN);
@@ -770,8 +813,8 @@ void DrawHuman(cairo_t* cr, const Kit& kit, const Pose& pose) {
   }
   if (bow) DrawBow(k, kit.weapon, j.hN, pose.weapon, j.hF, pose.bowDraw, pose.arrow);
   else if (pose.grip2 == 0) DrawWeapon(k, kit.weapon, j.hN, pose.weapon);
-  if (pose.grip2 != 0 && kit.farFist) DrawFist(k, kit, j.hF, j.elF, W);
-  if (kit.nearFist) DrawFist(k, kit, j.hN, j.elN, W);
+  if (kit.drawArms && pose.grip2 != 0 && kit.farFist) DrawFist(k, kit, j.hF, j.elF, W);
+  if (kit.drawArms && kit.nearFist) DrawFist(k, kit, j.hN, j.elN, W);
   if (kit.front) kit.front(k, j, pose, kit);
 }
 

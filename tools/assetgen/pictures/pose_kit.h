@@ -51,6 +51,8 @@ void Capsule(cairo_t* cr, P a, P b, double ra, double rb);
 void EllipsePath(cairo_t* cr, P c, double rx, double ry, double rotDeg = 0);
 void Poly(cairo_t* cr, const std::vector<P>& pts);                 // closed, straight
 void Smooth(cairo_t* cr, const std::vector<P>& pts, bool closed);  // Catmull-Rom through the points
+// Points along the Catmull-Rom curve through pts (per segments each).
+std::vector<P> SampleSmooth(const std::vector<P>& pts, int per = 8);
 // pts given in a local frame at origin o, rotated by deg.
 std::vector<P> Place(const std::vector<P>& pts, P o, double deg, double sx = 1, double sy = 1);
 
@@ -81,6 +83,9 @@ void Streaks(Ink& k, P tip, double deg, double len, int n, double spread, Hex co
 void Glow(Ink& k, P c, double r, Hex col, double alpha);
 void Sparkle(Ink& k, P c, double r, Hex col, double alpha, double rotDeg = 0);
 void GroundShadow(Ink& k, double rx, double cx = 0);
+// A tapering strand (tentacle, tail, whip) along the curve through the
+// centre points, w0 wide at the root and w1 at the tip.
+void Strand(Ink& k, const std::vector<P>& centre, double w0, double w1, const Mat& m, double depth = 2);
 
 // ---- The skeleton ------------------------------------------------------------
 struct Pose {
@@ -173,6 +178,7 @@ struct Kit {
   Weapon offWeapon;        // in the far hand (staff, second knife)
   ShieldLook shield;       // on the far hand
   bool farFist = true, nearFist = true;
+  bool drawArms = true;    // false: a hook draws whatever serves as arms
   bool badge = false;      // the player camp's badge on the chest
   Hook back;               // behind everything: capes, tails, quivers
   Hook chest;              // over the torso: plates, sashes, straps
