@@ -1,5 +1,9 @@
 #include "screens/startup.h"
 
+#include "rules/art.h"
+#include "rules/class.h"
+#include "rules/orb.h"
+#include "rules/skill.h"
 #include "screens/titlescene.h"
 
 namespace vs {
@@ -7,7 +11,15 @@ namespace vs {
 StartupHooks GameStartupHooks() {
   StartupHooks hooks;
   // Table loaders, in start-up order; the first error stops the rest.
-  hooks.loaders = {};
+  hooks.loaders = {
+      SkillInit,
+      [] {
+        OrbInit();
+        return MaybeError{};
+      },
+      ClassInit,
+      ArtInit,
+  };
   hooks.makeTitle = NewTitleScene;
   return hooks;
 }
