@@ -4,6 +4,7 @@
 #include "rules/class.h"
 #include "rules/orb.h"
 #include "rules/skill.h"
+#include "rules/unit.h"
 #include "screens/titlescene.h"
 
 namespace vs {
@@ -19,6 +20,7 @@ StartupHooks GameStartupHooks() {
       },
       ClassInit,
       ArtInit,
+      UnitInit,
   };
   hooks.makeTitle = NewTitleScene;
   return hooks;

@@ -33,6 +33,7 @@ inline void LoadRealTables() {
   OrbInit();
   ASSERT_EQ(ErrorText(ClassInit()), "");
   ASSERT_EQ(ErrorText(ArtInit()), "");
+  ASSERT_EQ(ErrorText(UnitInit()), "");
 }
 
 // Sends the log to stderr, where death tests look for the stop message; call
