@@ -391,7 +391,7 @@ bool ReadScalar(Reader& r, T& v) {
   } else if constexpr (IsSignedInt<T>) {
     std::int64_t i;
     if (!r.Int(i)) return false;
-    using U = std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>::type;
+    using U = typename std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>::type;
     if (i < std::numeric_limits<U>::min() || i > std::numeric_limits<U>::max()) {
       return r.Fail("integer does not fit its field");
     }
@@ -399,7 +399,7 @@ bool ReadScalar(Reader& r, T& v) {
   } else if constexpr (IsUnsignedInt<T>) {
     std::uint64_t u;
     if (!r.Uint(u)) return false;
-    using U = std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>::type;
+    using U = typename std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>::type;
     if (u > std::numeric_limits<U>::max()) return r.Fail("integer does not fit its field");
     v = static_cast<T>(u);
   } else if constexpr (std::is_floating_point_v<T>) {
@@ -576,12 +576,13 @@ TypeInfo BuildType() {
   if constexpr (std::is_same_v<T, bool>) {
     t.kind = Kind::Bool;
     t.name = "bool";
-  } else if constexpr (IsSignedInt<T>) {
-    t.kind = Kind::Int;
-    t.name = "int";
-  } else if constexpr (IsUnsignedInt<T>) {
-    t.kind = Kind::Uint;
-    t.name = "uint";
+  } else if constexpr (IsSignedInt<T> || IsUnsignedInt<T>) {
+    // Any value of the underlying type is a valid value only with a fixed one.
+    if constexpr (std::is_enum_v<T>) {
+      static_assert(requires { T{std::underlying_type_t<T>{}}; }, "an enumeration needs a fixed underlying type");
+    }
+    t.kind = IsSignedInt<T> ? Kind::Int : Kind::Uint;
+    t.name = IsSignedInt<T> ? "int" : "uint";
   } else if constexpr (std::is_floating_point_v<T>) {
     static_assert(sizeof(T) <= sizeof(double), "long double cannot be encoded");
     t.kind = Kind::Float;
