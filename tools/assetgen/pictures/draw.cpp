@@ -225,6 +225,13 @@ cairo_surface_t* BlurredShape(int width, int height, double radius, const std::f
 
 void DropShadow(cairo_t* cr, int width, int height, double dx, double dy, double radius, Color shadow,
                 const std::function<void(cairo_t*)>& paint) {
+  // The scratch surface matches the target, so the shape may be drawn under
+  // any transform (a picture painted as a piece of another).
+  cairo_surface_t* target = cairo_get_group_target(cr);
+  if (cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE) {
+    width = cairo_image_surface_get_width(target);
+    height = cairo_image_surface_get_height(target);
+  }
   cairo_matrix_t m;
   cairo_get_matrix(cr, &m);
   double ctm[6] = {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
@@ -232,7 +239,7 @@ void DropShadow(cairo_t* cr, int width, int height, double dx, double dy, double
   cairo_save(cr);
   cairo_identity_matrix(cr);
   SetColor(cr, shadow);
-  cairo_mask_surface(cr, s, dx, dy);
+  cairo_mask_surface(cr, s, dx * m.xx, dy * m.yy);
   cairo_restore(cr);
   cairo_surface_destroy(s);
 }

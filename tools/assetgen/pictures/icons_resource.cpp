@@ -3,6 +3,7 @@
 
 #include "pictures/draw.h"
 #include "pictures/picture.h"
+#include "pictures/ui_style.h"
 #include "pictures/text.h"
 
 namespace assetgen {
@@ -147,12 +148,12 @@ void PaintEmptySlot(cairo_t* cr, int w, int h) {
 }
 
 Registrar reg([] {
-  Add("Orb_Class", 50, 50, [](cairo_t* cr, int w, int h) { Orb(cr, w, h, Hex(0x3A8AE0), Hex(0xE2B340), true); });
-  Add("Orb_Skill", 50, 50, [](cairo_t* cr, int w, int h) { Orb(cr, w, h, Hex(0xC83A4A), Hex(0xB8C0CC), false); });
-  Add("Orb_EmptySlot", 50, 50, PaintEmptySlot);
-  Add("Resource_Gold", 20, 20, PaintGold);
-  Add("Resource_BattlePoint", 20, 20, PaintBattlePoint);
-  Add("Windowicon", 48, 48, PaintWindowIcon);
+  ui::AddPiece("Orb_Class", 50, 50, [](cairo_t* cr, int w, int h) { Orb(cr, w, h, Hex(0x3A8AE0), Hex(0xE2B340), true); });
+  ui::AddPiece("Orb_Skill", 50, 50, [](cairo_t* cr, int w, int h) { Orb(cr, w, h, Hex(0xC83A4A), Hex(0xB8C0CC), false); });
+  ui::AddPiece("Orb_EmptySlot", 50, 50, PaintEmptySlot);
+  ui::AddPiece("Resource_Gold", 20, 20, PaintGold);
+  ui::AddPiece("Resource_BattlePoint", 20, 20, PaintBattlePoint);
+  ui::AddPiece("Windowicon", 48, 48, PaintWindowIcon);
 });
 
 }  // namespace

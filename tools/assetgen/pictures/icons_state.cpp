@@ -6,6 +6,7 @@
 #include "pictures/draw.h"
 #include "pictures/icons_glyphs.h"
 #include "pictures/picture.h"
+#include "pictures/ui_style.h"
 #include "pictures/text.h"
 
 namespace assetgen {
@@ -164,15 +165,15 @@ void Sealed(cairo_t* cr, int w, int h, int level) {
 }
 
 Registrar reg([] {
-  Add("Abnormity_Poisoned", 24, 24, Poisoned);
-  Add("Abnormity_Paralyzed", 24, 24, Paralyzed);
-  Add("Abnormity_Blinded", 24, 24, Blinded);
-  Add("Abnormity_Cursed", 24, 24, Cursed);
-  Add("Abnormity_Stunned", 24, 24, Stunned);
-  Add("Abnormity_Shocked", 24, 24, Shocked);
-  Add("Abnormity_Sealed", 24, 24, [](cairo_t* cr, int w, int h) { Sealed(cr, w, h, -1); });
+  ui::AddPiece("Abnormity_Poisoned", 24, 24, Poisoned);
+  ui::AddPiece("Abnormity_Paralyzed", 24, 24, Paralyzed);
+  ui::AddPiece("Abnormity_Blinded", 24, 24, Blinded);
+  ui::AddPiece("Abnormity_Cursed", 24, 24, Cursed);
+  ui::AddPiece("Abnormity_Stunned", 24, 24, Stunned);
+  ui::AddPiece("Abnormity_Shocked", 24, 24, Shocked);
+  ui::AddPiece("Abnormity_Sealed", 24, 24, [](cairo_t* cr, int w, int h) { Sealed(cr, w, h, -1); });
   for (int i = 0; i <= 5; ++i) {
-    Add("Abnormity_Sealed" + std::to_string(i), 24, 24, [i](cairo_t* cr, int w, int h) { Sealed(cr, w, h, i); });
+    ui::AddPiece("Abnormity_Sealed" + std::to_string(i), 24, 24, [i](cairo_t* cr, int w, int h) { Sealed(cr, w, h, i); });
   }
 });
 

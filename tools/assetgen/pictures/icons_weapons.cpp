@@ -5,6 +5,7 @@
 #include "pictures/draw.h"
 #include "pictures/icons_glyphs.h"
 #include "pictures/picture.h"
+#include "pictures/ui_style.h"
 
 namespace assetgen {
 namespace {
@@ -81,10 +82,10 @@ void PaintClass(cairo_t* cr, int w, int h, int c) {
 
 Registrar reg([] {
   for (int i = 0; i < 13; ++i) {
-    Add(std::string("Arm_") + kArmNames[i], 40, 50, [i](cairo_t* cr, int w, int h) { PaintArm(cr, w, h, i); });
+    ui::AddPiece(std::string("Arm_") + kArmNames[i], 40, 50, [i](cairo_t* cr, int w, int h) { PaintArm(cr, w, h, i); });
   }
   for (int i = 0; i < 14; ++i) {
-    Add(std::string("Class_") + kClassNames[i], 32, 32, [i](cairo_t* cr, int w, int h) { PaintClass(cr, w, h, i); });
+    ui::AddPiece(std::string("Class_") + kClassNames[i], 32, 32, [i](cairo_t* cr, int w, int h) { PaintClass(cr, w, h, i); });
   }
 });
 

@@ -265,16 +265,16 @@ void PaintDigit(cairo_t* cr, int w, int h, int d) {
 }
 
 Registrar reg([] {
-  Add("BattleUI_GaugeField", 640, 36, PaintGaugeField);
-  Add("BattleUI_GaugeFieldActor", 640, 36, PaintGaugeFieldActor);
-  Add("BattleUI_GaugeFieldFrame", 1280, 720, PaintGaugeFieldFrame);
-  Add("BattleUI_GaugeBack", 624, 34, PaintGaugeBack);
-  Add("BattleUI_GaugeFrame", 624, 34, PaintGaugeFrame);
-  Add("BattleUI_Menu", 1280, 720, PaintMenu);
-  Add("BattleUI_ArtName", 1280, 720, PaintArtName);
-  Add("BattleUI_SkillNameFriend", 1280, 720, [](cairo_t* cr, int w, int h) { PaintSkillBanner(cr, w, h, true); });
-  Add("BattleUI_SkillNameEnemy", 1280, 720, [](cairo_t* cr, int w, int h) { PaintSkillBanner(cr, w, h, false); });
-  Add("BattleUI_TargetCursor", 50, 50, PaintTargetCursor);
+  ui::AddPiece("BattleUI_GaugeField", 640, 36, PaintGaugeField);
+  ui::AddPiece("BattleUI_GaugeFieldActor", 640, 36, PaintGaugeFieldActor);
+  ui::AddPiece("BattleUI_GaugeFieldFrame", 1280, 720, PaintGaugeFieldFrame);
+  ui::AddPiece("BattleUI_GaugeBack", 624, 34, PaintGaugeBack);
+  ui::AddPiece("BattleUI_GaugeFrame", 624, 34, PaintGaugeFrame);
+  ui::AddPiece("BattleUI_Menu", 1280, 720, PaintMenu);
+  ui::AddPiece("BattleUI_ArtName", 1280, 720, PaintArtName);
+  ui::AddPiece("BattleUI_SkillNameFriend", 1280, 720, [](cairo_t* cr, int w, int h) { PaintSkillBanner(cr, w, h, true); });
+  ui::AddPiece("BattleUI_SkillNameEnemy", 1280, 720, [](cairo_t* cr, int w, int h) { PaintSkillBanner(cr, w, h, false); });
+  ui::AddPiece("BattleUI_TargetCursor", 50, 50, PaintTargetCursor);
 
   struct Label {
     const char* name;
@@ -289,12 +289,12 @@ Registrar reg([] {
   for (const Label& l : labels) {
     std::string text = l.text;
     Color c = Hex(l.color);
-    Add(std::string("BattlePopUp_") + l.name, 150, 50,
+    ui::AddPiece(std::string("BattlePopUp_") + l.name, 150, 50,
         [text, c](cairo_t* cr, int w, int h) { PaintStateLabel(cr, w, h, text, c); });
   }
-  Add("BattlePopUp_Miss", 150, 50, PaintMiss);
+  ui::AddPiece("BattlePopUp_Miss", 150, 50, PaintMiss);
   for (int d = 0; d < 10; ++d) {
-    Add("BattlePopUp_Damage" + std::to_string(d), 30, 50, [d](cairo_t* cr, int w, int h) { PaintDigit(cr, w, h, d); });
+    ui::AddPiece("BattlePopUp_Damage" + std::to_string(d), 30, 50, [d](cairo_t* cr, int w, int h) { PaintDigit(cr, w, h, d); });
   }
 });
 

@@ -416,30 +416,30 @@ void PaintConfirm(cairo_t* cr, int, int, bool defend) {
 }
 
 Registrar reg([] {
-  Add("MapTip_Vertex", 64, 64, PaintVertex);
-  Add("MapTip_VertexStrong", 64, 64, PaintVertexStrong);
-  Add("MapTip_VertexStart", 64, 64, PaintVertexStart);
-  Add("MapTip_VertexGoal", 64, 64, PaintVertexGoal);
-  Add("MapTip_Destination", 64, 64, PaintDestination);
-  Add("MapTip_Edge", 10, 10, PaintEdge);
-  Add("MapTip_RouteCursor", 16, 15, PaintRouteCursor);
+  ui::AddPiece("MapTip_Vertex", 64, 64, PaintVertex);
+  ui::AddPiece("MapTip_VertexStrong", 64, 64, PaintVertexStrong);
+  ui::AddPiece("MapTip_VertexStart", 64, 64, PaintVertexStart);
+  ui::AddPiece("MapTip_VertexGoal", 64, 64, PaintVertexGoal);
+  ui::AddPiece("MapTip_Destination", 64, 64, PaintDestination);
+  ui::AddPiece("MapTip_Edge", 10, 10, PaintEdge);
+  ui::AddPiece("MapTip_RouteCursor", 16, 15, PaintRouteCursor);
   const Color markers[4] = {Hex(0x3576D0), Hex(0x2FA3A0), Hex(0x6A5CC9), Hex(0x58B6EA)};
   for (int i = 0; i < 4; ++i) {
     Color c = markers[i];
-    Add("MapTip_Player" + std::to_string(i + 1), 40, 40,
+    ui::AddPiece("MapTip_Player" + std::to_string(i + 1), 40, 40,
         [c, i](cairo_t* cr, int w, int h) { PaintPlayerMarker(cr, w, h, c, i + 1); });
   }
-  Add("MapTip_Enemy", 60, 50, [](cairo_t* cr, int w, int h) { PaintEnemyMarker(cr, w, h, false); });
-  Add("MapTip_EnemyBoss", 60, 50, [](cairo_t* cr, int w, int h) { PaintEnemyMarker(cr, w, h, true); });
-  Add("MapTip_Other", 60, 50, [](cairo_t* cr, int w, int h) { PaintOtherMarker(cr, w, h, false); });
-  Add("MapTip_OtherBoss", 60, 50, [](cairo_t* cr, int w, int h) { PaintOtherMarker(cr, w, h, true); });
-  Add("MapEffect_Heal", 117, 13, PaintHeal);
-  Add("MapUI_HighSpeed", 60, 60, PaintHighSpeed);
-  Add("MapUI_PartyMenu", 240, 278, PaintPartyMenu);
-  Add("MapUI_PartyStatus", 372, 322, PaintPartyStatus);
-  Add("MapUI_Preparation", 1280, 720, PaintPreparation);
-  Add("MapUI_AttackConfirm", 1280, 720, [](cairo_t* cr, int w, int h) { PaintConfirm(cr, w, h, false); });
-  Add("MapUI_DefendConfirm", 1280, 720, [](cairo_t* cr, int w, int h) { PaintConfirm(cr, w, h, true); });
+  ui::AddPiece("MapTip_Enemy", 60, 50, [](cairo_t* cr, int w, int h) { PaintEnemyMarker(cr, w, h, false); });
+  ui::AddPiece("MapTip_EnemyBoss", 60, 50, [](cairo_t* cr, int w, int h) { PaintEnemyMarker(cr, w, h, true); });
+  ui::AddPiece("MapTip_Other", 60, 50, [](cairo_t* cr, int w, int h) { PaintOtherMarker(cr, w, h, false); });
+  ui::AddPiece("MapTip_OtherBoss", 60, 50, [](cairo_t* cr, int w, int h) { PaintOtherMarker(cr, w, h, true); });
+  ui::AddPiece("MapEffect_Heal", 117, 13, PaintHeal);
+  ui::AddPiece("MapUI_HighSpeed", 60, 60, PaintHighSpeed);
+  ui::AddPiece("MapUI_PartyMenu", 240, 278, PaintPartyMenu);
+  ui::AddPiece("MapUI_PartyStatus", 372, 322, PaintPartyStatus);
+  ui::AddPiece("MapUI_Preparation", 1280, 720, PaintPreparation);
+  ui::AddPiece("MapUI_AttackConfirm", 1280, 720, [](cairo_t* cr, int w, int h) { PaintConfirm(cr, w, h, false); });
+  ui::AddPiece("MapUI_DefendConfirm", 1280, 720, [](cairo_t* cr, int w, int h) { PaintConfirm(cr, w, h, true); });
 });
 
 }  // namespace

@@ -284,23 +284,23 @@ void PaintCarouselArrow(cairo_t* cr, int, int, bool left) {
 }
 
 Registrar reg([] {
-  Add("UI_StatusBackground", 1280, 720, PaintStatusBackground);
-  Add("UI_ConfigBackground", 1280, 720, PaintConfigBackground);
-  Add("UI_SaveBackground", 1280, 720, [](cairo_t* cr, int w, int h) { PaintSaveLoad(cr, w, h, true); });
-  Add("UI_LoadBackground", 1280, 720, [](cairo_t* cr, int w, int h) { PaintSaveLoad(cr, w, h, false); });
-  Add("UI_MissionResultBackground", 1280, 720, PaintMissionResult);
-  Add("UI_MonsterChoice", 1280, 720, PaintMonsterChoice);
-  Add("UI_PartyEdit", 1280, 720, PaintPartyEdit);
-  Add("UI_PopUpWindow", 1280, 720, PaintPopUpWindow);
-  Add("UI_OrbSelectWindow", 1280, 720, PaintOrbSelectWindow);
-  Add("UI_CursorRight", 13, 13, PaintCursorRight);
-  Add("UI_CursorLeft", 13, 13, PaintCursorLeft);
-  Add("UI_ScrollUp", 50, 50, [](cairo_t* cr, int w, int h) { PaintScroll(cr, w, h, true); });
-  Add("UI_ScrollDown", 50, 50, [](cairo_t* cr, int w, int h) { PaintScroll(cr, w, h, false); });
-  Add("UI_CarouselSelected", 20, 20, [](cairo_t* cr, int w, int h) { PaintCarouselDot(cr, w, h, true); });
-  Add("UI_CarouselNotSelected", 20, 20, [](cairo_t* cr, int w, int h) { PaintCarouselDot(cr, w, h, false); });
-  Add("UI_CarouselL", 20, 20, [](cairo_t* cr, int w, int h) { PaintCarouselArrow(cr, w, h, true); });
-  Add("UI_CarouselR", 20, 20, [](cairo_t* cr, int w, int h) { PaintCarouselArrow(cr, w, h, false); });
+  ui::AddPiece("UI_StatusBackground", 1280, 720, PaintStatusBackground);
+  ui::AddPiece("UI_ConfigBackground", 1280, 720, PaintConfigBackground);
+  ui::AddPiece("UI_SaveBackground", 1280, 720, [](cairo_t* cr, int w, int h) { PaintSaveLoad(cr, w, h, true); });
+  ui::AddPiece("UI_LoadBackground", 1280, 720, [](cairo_t* cr, int w, int h) { PaintSaveLoad(cr, w, h, false); });
+  ui::AddPiece("UI_MissionResultBackground", 1280, 720, PaintMissionResult);
+  ui::AddPiece("UI_MonsterChoice", 1280, 720, PaintMonsterChoice);
+  ui::AddPiece("UI_PartyEdit", 1280, 720, PaintPartyEdit);
+  ui::AddPiece("UI_PopUpWindow", 1280, 720, PaintPopUpWindow);
+  ui::AddPiece("UI_OrbSelectWindow", 1280, 720, PaintOrbSelectWindow);
+  ui::AddPiece("UI_CursorRight", 13, 13, PaintCursorRight);
+  ui::AddPiece("UI_CursorLeft", 13, 13, PaintCursorLeft);
+  ui::AddPiece("UI_ScrollUp", 50, 50, [](cairo_t* cr, int w, int h) { PaintScroll(cr, w, h, true); });
+  ui::AddPiece("UI_ScrollDown", 50, 50, [](cairo_t* cr, int w, int h) { PaintScroll(cr, w, h, false); });
+  ui::AddPiece("UI_CarouselSelected", 20, 20, [](cairo_t* cr, int w, int h) { PaintCarouselDot(cr, w, h, true); });
+  ui::AddPiece("UI_CarouselNotSelected", 20, 20, [](cairo_t* cr, int w, int h) { PaintCarouselDot(cr, w, h, false); });
+  ui::AddPiece("UI_CarouselL", 20, 20, [](cairo_t* cr, int w, int h) { PaintCarouselArrow(cr, w, h, true); });
+  ui::AddPiece("UI_CarouselR", 20, 20, [](cairo_t* cr, int w, int h) { PaintCarouselArrow(cr, w, h, false); });
 });
 
 }  // namespace

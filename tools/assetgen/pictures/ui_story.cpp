@@ -83,9 +83,9 @@ void PaintNarration(cairo_t* cr, int w, int h) {
 }
 
 Registrar reg([] {
-  Add("AdventureUI_BalloonLeft", 720, 240, [](cairo_t* cr, int w, int h) { PaintBalloon(cr, w, h, true); });
-  Add("AdventureUI_BalloonRight", 720, 240, [](cairo_t* cr, int w, int h) { PaintBalloon(cr, w, h, false); });
-  Add("AdventureUI_Narration", 960, 240, PaintNarration);
+  ui::AddPiece("AdventureUI_BalloonLeft", 720, 240, [](cairo_t* cr, int w, int h) { PaintBalloon(cr, w, h, true); });
+  ui::AddPiece("AdventureUI_BalloonRight", 720, 240, [](cairo_t* cr, int w, int h) { PaintBalloon(cr, w, h, false); });
+  ui::AddPiece("AdventureUI_Narration", 960, 240, PaintNarration);
 });
 
 }  // namespace

@@ -1,8 +1,42 @@
 #include "pictures/ui_style.h"
 
 #include <cmath>
+#include <map>
+
+#include "pictures/picture.h"
 
 namespace assetgen::ui {
+
+namespace {
+struct PieceInfo {
+  int w, h;
+  std::function<void(cairo_t*, int, int)> paint;
+};
+// Filled while the painters register (one thread), read while they paint.
+std::map<std::string, PieceInfo>& Pieces() {
+  static std::map<std::string, PieceInfo> p;
+  return p;
+}
+}  // namespace
+
+void AddPiece(const std::string& name, int w, int h, std::function<void(cairo_t*, int, int)> paint) {
+  Pieces()[name] = PieceInfo{w, h, paint};
+  Add(name, w, h, std::move(paint));
+}
+
+bool DrawPiece(cairo_t* cr, const std::string& name, double x, double y, double scale) {
+  auto it = Pieces().find(name);
+  if (it == Pieces().end()) return false;
+  cairo_save(cr);
+  cairo_translate(cr, x, y);
+  cairo_scale(cr, scale, scale);
+  cairo_rectangle(cr, 0, 0, it->second.w, it->second.h);
+  cairo_clip(cr);
+  cairo_new_path(cr);
+  it->second.paint(cr, it->second.w, it->second.h);
+  cairo_restore(cr);
+  return true;
+}
 
 void Window(cairo_t* cr, double x, double y, double w, double h, double radius) {
   PanelStyle s;

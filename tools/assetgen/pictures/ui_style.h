@@ -3,6 +3,7 @@
 // deep navy windows with a gold rim, gold rules, serif headings.
 #include <cairo.h>
 
+#include <functional>
 #include <string>
 
 #include "pictures/draw.h"
@@ -42,5 +43,12 @@ void Corners(cairo_t* cr, int w, int h, double m, Color c);
 void Section(cairo_t* cr, double x, double y, double w, double h, double alpha = 0.55);
 // The player's rhombus badge (azure, gold rim), centred.
 void Badge(cairo_t* cr, double cx, double cy, double r);
+
+// Registers a picture and keeps its painter, so other pictures (the tips
+// pages) can draw it as a piece of their own composition.
+void AddPiece(const std::string& name, int w, int h, std::function<void(cairo_t*, int, int)> paint);
+// Draws a registered piece with its top-left corner at (x, y), scaled.
+// Returns false for a name that was never registered.
+bool DrawPiece(cairo_t* cr, const std::string& name, double x, double y, double scale = 1);
 
 }  // namespace assetgen::ui

@@ -124,16 +124,16 @@ void PaintGameOver(cairo_t* cr, int w, int h) {
 }
 
 Registrar reg([] {
-  Add("Telop_WhiteBack", 1280, 720, PaintWhiteBack);
-  Add("Telop_PlayerPhase", 1280, 720,
+  ui::AddPiece("Telop_WhiteBack", 1280, 720, PaintWhiteBack);
+  ui::AddPiece("Telop_PlayerPhase", 1280, 720,
       [](cairo_t* cr, int w, int h) { PaintPhase(cr, w, h, "PLAYER PHASE", Hex(0x3576D0), Hex(0xE2B340)); });
-  Add("Telop_EnemyPhase", 1280, 720,
+  ui::AddPiece("Telop_EnemyPhase", 1280, 720,
       [](cairo_t* cr, int w, int h) { PaintPhase(cr, w, h, "ENEMY PHASE", Hex(0xA8243A), Hex(0xC8A046)); });
-  Add("Telop_OtherPhase", 1280, 720,
+  ui::AddPiece("Telop_OtherPhase", 1280, 720,
       [](cairo_t* cr, int w, int h) { PaintPhase(cr, w, h, "OTHER PHASE", Hex(0x6F8F3A), Hex(0xD9972B)); });
-  Add("Telop_MissionStart", 1280, 720, PaintMissionStart);
-  Add("Telop_MissionComplete", 1280, 720, PaintMissionComplete);
-  Add("Telop_GameOver", 1280, 720, PaintGameOver);
+  ui::AddPiece("Telop_MissionStart", 1280, 720, PaintMissionStart);
+  ui::AddPiece("Telop_MissionComplete", 1280, 720, PaintMissionComplete);
+  ui::AddPiece("Telop_GameOver", 1280, 720, PaintGameOver);
 });
 
 }  // namespace
