@@ -5,6 +5,7 @@
 //   one frame of 2,000 glyphs in both faces, CPU time to issue and to finish.
 // Needs an X display (scripts/bench runs it under Xvfb).
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -130,14 +131,28 @@ int main() {
 
   // The whole set into the cache: decode on worker threads, upload here.
   std::vector<std::string_view> views(names.begin(), names.end());
-  for (unsigned threads : {1u, 2u, 8u}) {
+  for (unsigned threads : {8u, 2u, 1u, 8u}) {
+    // The decode half alone, spread the same way.
+    std::atomic<std::size_t> next{0};
+    auto d0 = Clock::now();
+    std::vector<std::thread> pool;
+    for (unsigned t = 0; t < threads; ++t) {
+      pool.emplace_back([&] {
+        for (std::size_t i = next++; i < names.size(); i = next++) {
+          (void)platform::DecodePNG(*platform::OpenEmbedded(vs::data::ImgPath(names[i])));
+        }
+      });
+    }
+    for (auto& t : pool) t.join();
+    double decodeOnly = Ms(Clock::now() - d0);
     vs::data::ClearImageCacheForTests();
+    platform::FlushDrawing();
     auto t0 = Clock::now();
     vs::data::PreloadImages(views, threads);
     platform::FlushDrawing();
     if (!views.empty()) (void)vs::data::LoadImage(views.back()).At(0, 0);
-    std::printf("whole set into the cache, %u decode thread%s: %.1f ms   goal < 1000 ms on 8\n", threads,
-                threads == 1 ? "" : "s", Ms(Clock::now() - t0));
+    std::printf("whole set into the cache, %u decode thread%s: %.1f ms (decoding alone %.1f ms)   goal < 1000 ms on 8\n",
+                threads, threads == 1 ? "" : "s", Ms(Clock::now() - t0), decodeOnly);
   }
   vs::data::ClearImageCacheForTests();
 

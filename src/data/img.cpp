@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <thread>
 #include <unordered_map>
 
@@ -121,22 +124,46 @@ void PreloadImages(std::span<const std::string_view> names, unsigned threads) {
   if (todo.empty()) return;
   if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
   threads = std::min<unsigned>(threads, static_cast<unsigned>(todo.size()));
+  if (threads == 1) {
+    for (auto n : todo) {
+      std::string error;
+      if (auto d = Decode(n, true, error)) Upload(n, *d);
+    }
+    return;
+  }
+  // Workers decode; this thread uploads each picture as soon as it is ready, so
+  // uploads overlap decoding and few decoded pictures wait in memory.
   std::vector<std::optional<platform::DecodedImage>> decoded(todo.size());
+  std::deque<std::size_t> ready;
+  std::mutex mu;
+  std::condition_variable cv;
   std::atomic<std::size_t> next{0};
   auto work = [&] {
     for (std::size_t i = next++; i < todo.size(); i = next++) {
       std::string error;
-      decoded[i] = Decode(todo[i], true, error);
+      auto d = Decode(todo[i], true, error);
+      std::lock_guard<std::mutex> lock(mu);
+      decoded[i] = std::move(d);
+      ready.push_back(i);
+      cv.notify_one();
     }
   };
   std::vector<std::thread> pool;
-  for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
-  work();
-  for (auto& t : pool) t.join();
-  // Textures are made on this thread only.
-  for (std::size_t i = 0; i < todo.size(); ++i) {
-    if (decoded[i]) Upload(todo[i], *decoded[i]);
+  for (unsigned t = 0; t < threads; ++t) pool.emplace_back(work);
+  for (std::size_t done = 0; done < todo.size(); ++done) {
+    std::optional<platform::DecodedImage> d;
+    std::size_t i;
+    {
+      std::unique_lock<std::mutex> lock(mu);
+      cv.wait(lock, [&] { return !ready.empty(); });
+      i = ready.front();
+      ready.pop_front();
+      d = std::move(decoded[i]);
+    }
+    // Textures are made on this thread only.
+    if (d) Upload(todo[i], *d);
   }
+  for (auto& t : pool) t.join();
 }
 
 void SetImageFileSourceForTests(ImageFileSource source) { FileSource() = std::move(source); }

@@ -100,7 +100,9 @@ struct DrawAccess {
 };
 
 namespace {
-std::shared_ptr<Texture> NewTexture(int w, int h) {
+// A new render-target texture, cleared to transparent unless its every pixel
+// is about to be replaced.
+std::shared_ptr<Texture> NewTexture(int w, int h, bool clear = true) {
   if (!renderer || w <= 0 || h <= 0) return nullptr;
   SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
   if (!t) return nullptr;
@@ -109,6 +111,7 @@ std::shared_ptr<Texture> NewTexture(int w, int h) {
   tex->sdl = t;
   tex->w = w;
   tex->h = h;
+  if (!clear) return tex;
   UseTarget(t);
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
@@ -154,9 +157,12 @@ Image Image::Create(int width, int height) {
 }
 
 Image Image::FromDecoded(const DecodedImage& d) {
-  Image img = Create(d.width, d.height);
-  if (img.IsEmpty()) return img;
-  if (d.pixels.size() < static_cast<std::size_t>(d.width) * d.height * 4) return img;
+  const bool whole = d.width > 0 && d.height > 0 && d.pixels.size() >= static_cast<std::size_t>(d.width) * d.height * 4;
+  Image img;
+  img.tex_ = NewTexture(d.width, d.height, !whole);
+  if (!img.tex_) return img;
+  img.r_ = Rect{0, 0, d.width, d.height};
+  if (!whole) return img;
   SDL_RenderFlush(renderer);  // a queued clear would otherwise wipe the upload
   SDL_UpdateTexture(img.tex_->sdl, nullptr, d.pixels.data(), d.width * 4);
   return img;
