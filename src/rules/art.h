@@ -9,6 +9,7 @@
 #include "rules/orb.h"
 #include "rules/status.h"
 #include "shell/main.h"
+#include "shell/recordstream.h"
 #include "shell/util.h"
 
 namespace vs {
@@ -54,6 +55,27 @@ struct Art {
   // Uses per battle at the user's rank in the art's weapon.
   int64 GetMaxCount(int64 rank) const;
 };
+
+inline const rs::RecordType& DescribeRecord(rs::Tag<Effect>) {
+  static const rs::RecordType t = rs::Record<Effect>(
+      "Effect", rs::Field("PossibilityMin", &Effect::PossibilityMin),
+      rs::Field("PossibilityMax", &Effect::PossibilityMax), rs::Field("AbnormalityMin", &Effect::AbnormalityMin),
+      rs::Field("AbnormalityMax", &Effect::AbnormalityMax), rs::Field("Typ", &Effect::Typ));
+  return t;
+}
+
+inline const rs::RecordType& DescribeRecord(rs::Tag<Art>) {
+  static const rs::RecordType t = rs::Record<Art>(
+      "Art", rs::Field("Id", &Art::Id), rs::Field("Name", &Art::Name), rs::Field("Arm", &Art::Arm),
+      rs::Field("Target", &Art::Target), rs::Field("CountBase", &Art::CountBase), rs::Field("PowerMin", &Art::PowerMin),
+      rs::Field("PowerMax", &Art::PowerMax), rs::Field("IsPhysical", &Art::IsPhysical),
+      rs::Field("CanRetarget", &Art::CanRetarget), rs::Field("Recoil", &Art::Recoil), rs::Field("Rage", &Art::Rage),
+      rs::Field("GuardKill", &Art::GuardKill), rs::Field("Accuracy", &Art::Accuracy), rs::Field("Effect", &Art::Effect),
+      rs::Field("SelfEffect", &Art::SelfEffect), rs::Field("AcquiredLevel", &Art::AcquiredLevel),
+      rs::Field("Level", &Art::Level), rs::Field("Explanation", &Art::Explanation),
+      rs::Field("HitShakeFactorX", &Art::HitShakeFactorX), rs::Field("HitShakeFactorY", &Art::HitShakeFactorY));
+  return t;
+}
 
 // Every art in table order (index = Id).
 extern std::vector<Art> ArtList;

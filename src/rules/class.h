@@ -8,6 +8,7 @@
 #include "rules/battlesupport.h"
 #include "rules/orb.h"
 #include "shell/main.h"
+#include "shell/recordstream.h"
 #include "shell/util.h"
 
 namespace vs {
@@ -64,6 +65,22 @@ struct Class {
   int64 GetMagicalAttackPoint(int64 level) const;
   int64 GetMagicalDefensePoint(int64 level) const;
 };
+
+inline const rs::RecordType& DescribeRecord(rs::Tag<Class>) {
+  static const rs::RecordType t = rs::Record<Class>(
+      "Class", rs::Field("Typ", &Class::Typ), rs::Field("Orb", &Class::Orb),
+      rs::Field("HitPointMin", &Class::HitPointMin), rs::Field("HitPointMid", &Class::HitPointMid),
+      rs::Field("HitPointMax", &Class::HitPointMax),
+      rs::Field("PhysicalAttackPointMin", &Class::PhysicalAttackPointMin),
+      rs::Field("PhysicalAttackPointMax", &Class::PhysicalAttackPointMax),
+      rs::Field("PhysicalDefensePointMin", &Class::PhysicalDefensePointMin),
+      rs::Field("PhysicalDefensePointMax", &Class::PhysicalDefensePointMax),
+      rs::Field("MagicalAttackPointMin", &Class::MagicalAttackPointMin),
+      rs::Field("MagicalAttackPointMax", &Class::MagicalAttackPointMax),
+      rs::Field("MagicalDefensePointMin", &Class::MagicalDefensePointMin),
+      rs::Field("MagicalDefensePointMax", &Class::MagicalDefensePointMax), rs::Field("ShotValue", &Class::ShotValue));
+  return t;
+}
 
 extern std::map<ClassType, Class> ClassList;
 

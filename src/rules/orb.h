@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "rules/skill.h"
+#include "shell/recordstream.h"
 #include "shell/util.h"
 
 namespace vs {
@@ -51,6 +52,12 @@ struct Orb {
   bool CanUse(vs::Arm arm) const;
   OrbType GetOrbType() const;
 };
+
+inline const rs::RecordType& DescribeRecord(rs::Tag<Orb>) {
+  static const rs::RecordType t = rs::Record<Orb>("Orb", rs::Field("Name", &Orb::Name), rs::Field("Arm", &Orb::Arm),
+                                                  rs::Field("Skill", &Orb::Skill));
+  return t;
+}
 
 constexpr int64 ClassOrbCount = 14;
 constexpr int64 OrbCount = ClassOrbCount + SkillCount;  // 59

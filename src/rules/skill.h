@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "shell/main.h"
+#include "shell/recordstream.h"
 #include "shell/util.h"
 
 namespace vs {
@@ -97,6 +98,19 @@ struct Skill {
   // all copies supplies the seal level). A firing copy joins the skill log.
   Activation JudgeActivation2(Unit* unit, SkillType asked, int64 sealLevel, SkillLog* log, double coefficient) const;
 };
+
+// Saved with its orb: every field is sent.
+inline const rs::RecordType& DescribeRecord(rs::Tag<Skill>) {
+  static const rs::RecordType t = rs::Record<Skill>(
+      "Skill", rs::Field("Typ", &Skill::Typ), rs::Field("Level", &Skill::Level),
+      rs::Field("PossibilityMin", &Skill::PossibilityMin), rs::Field("PossibilityMax", &Skill::PossibilityMax),
+      rs::Field("EffectMin", &Skill::EffectMin), rs::Field("EffectMax", &Skill::EffectMax),
+      rs::Field("DoubledCountMin", &Skill::DoubledCountMin), rs::Field("DoubledCountMax", &Skill::DoubledCountMax),
+      rs::Field("Explanation", &Skill::Explanation), rs::Field("DetailedExplanation", &Skill::DetailedExplanation),
+      rs::Field("TimingExplanation", &Skill::TimingExplanation), rs::Field("EffectName", &Skill::EffectName),
+      rs::Field("EffectUnit", &Skill::EffectUnit));
+  return t;
+}
 
 // Every skill as loaded from the table, one per type, level 0.
 extern std::map<SkillType, Skill> SkillList;

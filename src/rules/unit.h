@@ -18,6 +18,7 @@
 #include "rules/status.h"
 #include "rules/unitparam.h"
 #include "shell/main.h"
+#include "shell/recordstream.h"
 #include "shell/util.h"
 
 namespace vs {
@@ -103,6 +104,18 @@ struct Unit {
   // Full hit points and a clean battle state.
   void ResetStatus();
 };
+
+// The saved fields only: the battle state is never written. ArmLevel and
+// ArmExp share one array type in the file.
+inline const rs::RecordType& DescribeRecord(rs::Tag<Unit>) {
+  static const rs::RecordType t = rs::Record<Unit>(
+      "Unit", rs::Field("Id", &Unit::Id), rs::Field("Name", &Unit::Name), rs::Field("Level", &Unit::Level),
+      rs::Field("HpOffsetCoeff", &Unit::HpOffsetCoeff), rs::Field("Class", &Unit::Class),
+      rs::Field("UniqueOrb", &Unit::UniqueOrb), rs::Field("Orb", &Unit::Orb), rs::Field("Art", &Unit::Art),
+      rs::Field("ArmLevel", &Unit::ArmLevel), rs::Field("ArmExp", &Unit::ArmExp), rs::Field("Exp", &Unit::Exp),
+      rs::Field("Chapter", &Unit::Chapter), rs::Field("EquipArm", &Unit::EquipArm));
+  return t;
+}
 
 // Undoes bought growth: every skill and art level goes back to 0 with its
 // battle points refunded, and every equipped orb returns to the stock, each

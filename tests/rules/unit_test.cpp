@@ -525,3 +525,114 @@ TEST_F(UnitLoader, MonsterRowsAndEmptyLinesAreSkipped) {
 
 }  // namespace
 }  // namespace vs
+
+namespace vs {
+namespace {
+
+class UnitRecord : public test::RealTables {
+ protected:
+  void SetUp() override {
+    test::RealTables::SetUp();
+    rs::ResetTypeIdsForTesting();
+  }
+  void TearDown() override {
+    rs::ResetTypeIdsForTesting();
+    test::RealTables::TearDown();
+  }
+};
+
+TEST_F(UnitRecord, TypeIdsInTheSaveOrder) {
+  std::vector<std::uint8_t> bytes;
+  ASSERT_EQ(ErrorText(rs::Encode(UnitList[0], bytes)), "");
+  // As the unit is the first type a process writes: Unit, then depth first.
+  struct Case {
+    const char* what;
+    const rs::TypeInfo& type;
+    int64 id;
+  } cases[] = {
+      {"Unit", rs::TypeOf<Unit>(), 65},
+      {"Class", rs::TypeOf<Class>(), 66},
+      {"Orb", rs::TypeOf<Orb>(), 67},
+      {"list of weapons", rs::TypeOf<std::vector<Arm>>(), 68},
+      {"Skill", rs::TypeOf<Skill>(), 69},
+      {"list of orbs", rs::TypeOf<std::vector<Orb>>(), 70},
+      {"Art", rs::TypeOf<Art>(), 71},
+      {"Effect", rs::TypeOf<Effect>(), 72},
+      {"list of effects", rs::TypeOf<std::vector<Effect>>(), 73},
+      {"list of arts", rs::TypeOf<std::vector<Art>>(), 74},
+      {"13 integers", rs::TypeOf<std::array<int64, ArmCount>>(), 75},
+  };
+  for (const auto& c : cases) EXPECT_EQ(rs::AllocatedTypeId(c.type), c.id) << c.what;
+}
+
+TEST_F(UnitRecord, SavedFieldsRoundTripAndBattleStateStaysBehind) {
+  Unit u = UnitList[10];  // ヴィオラ: unique orb, arts of two weapons
+  u.SetOrb(SkillOrb[Snipe]);
+  u.Orb[0].Skill.Level = 3;
+  u.Art[1].Level = 4;
+  u.HpOffsetCoeff = 1.25;
+  u.Class.Orb.Skill.Level = 2;
+  u.status[Poisoned].isValid = true;
+  u.artCount[4] = 2;
+  u.defend = true;
+  std::vector<std::uint8_t> bytes;
+  ASSERT_EQ(ErrorText(rs::Encode(u, bytes)), "");
+
+  Unit back;
+  ASSERT_EQ(ErrorText(rs::Decode(bytes, back)), "");
+  EXPECT_EQ(back.Id, u.Id);
+  EXPECT_EQ(back.Name, "ヴィオラ");
+  EXPECT_EQ(back.Level, 8);
+  EXPECT_EQ(back.HpOffsetCoeff, 1.25);
+  EXPECT_EQ(back.Class.Typ, Fighter);
+  EXPECT_EQ(back.Class.HitPointMid, 2100);
+  EXPECT_EQ(back.Class.Orb.Arm, (std::vector<Arm>{Sword, Axe}));
+  EXPECT_EQ(back.Class.Orb.Skill.Level, 2);
+  ASSERT_TRUE(back.UniqueOrb.has_value());
+  EXPECT_EQ(back.UniqueOrb->Skill.Typ, AxeExpert);
+  EXPECT_EQ(back.UniqueOrb->Skill.Explanation, u.UniqueOrb->Skill.Explanation);
+  ASSERT_EQ(back.Orb.size(), 1u);
+  EXPECT_EQ(back.Orb[0].Skill.Level, 3);
+  ASSERT_EQ(back.Art.size(), u.Art.size());
+  for (size_t i = 0; i < u.Art.size(); ++i) {
+    EXPECT_EQ(back.Art[i].Id, u.Art[i].Id);
+    EXPECT_EQ(back.Art[i].Name, u.Art[i].Name);
+    EXPECT_EQ(back.Art[i].Level, u.Art[i].Level);
+    EXPECT_EQ(back.Art[i].Effect.size(), u.Art[i].Effect.size());
+    EXPECT_EQ(back.Art[i].HitShakeFactorY, u.Art[i].HitShakeFactorY);
+  }
+  EXPECT_EQ(back.Art[2].Effect[0].Typ, Stunned);  // ダウンスマッシュ
+  EXPECT_EQ(back.ArmLevel, u.ArmLevel);
+  EXPECT_EQ(back.ArmExp, u.ArmExp);
+  EXPECT_EQ(back.Exp, 1050);
+  EXPECT_EQ(back.Chapter, 7);
+  EXPECT_EQ(back.EquipArm, Axe);
+  EXPECT_EQ(back.hitPoint, 0);
+  EXPECT_FALSE(back.status.HasBadStatus());
+  EXPECT_TRUE(back.artCount.empty());
+  EXPECT_FALSE(back.defend);
+}
+
+TEST_F(UnitRecord, AbsentOrbsAreLeftOutWhileClassAndRankArraysAreWritten) {
+  Unit bare;
+  bare.Class = ClassList.at(Slime);
+  std::vector<std::uint8_t> bytes;
+  ASSERT_EQ(ErrorText(rs::Encode(bare, bytes)), "");
+  // A field the stream lacks keeps what the destination held.
+  Unit dest;
+  dest.UniqueOrb = SkillOrb[Coverer];
+  dest.Orb.push_back(SkillOrb[Snipe]);
+  dest.ArmLevel.fill(3);
+  dest.ArmExp.fill(600);
+  dest.Class.ShotValue = 99;
+  ASSERT_EQ(ErrorText(rs::Decode(bytes, dest)), "");
+  EXPECT_TRUE(dest.UniqueOrb.has_value());
+  EXPECT_EQ(dest.Orb.size(), 1u);
+  EXPECT_EQ(dest.ArmLevel, (std::array<int64, ArmCount>{}));
+  EXPECT_EQ(dest.ArmExp, (std::array<int64, ArmCount>{}));
+  EXPECT_EQ(dest.Class.Typ, Slime);
+  EXPECT_EQ(dest.Class.ShotValue, 8);
+}
+
+}  // namespace
+}  // namespace vs
