@@ -540,6 +540,13 @@ void DrawBow(Ink& k, const Weapon& w, P grip, double deg, P pull, double draw, b
   P m1 = grip - side * (L * 0.55) + fwd * 1.5, m2 = grip + side * (L * 0.55) + fwd * 1.5;
   // The string first: it runs behind the stave.
   P nock = draw > 0.01 ? pull : Lerp(t1, t2, 0.5);
+  if (w.gem) {
+    // A glowing string.
+    k.Line([&](cairo_t* c) { cairo_move_to(c, t1.x, t1.y); cairo_line_to(c, nock.x, nock.y); cairo_line_to(c, t2.x, t2.y); },
+           w.gem, 5, 0.35);
+    k.Line([&](cairo_t* c) { cairo_move_to(c, t1.x, t1.y); cairo_line_to(c, nock.x, nock.y); cairo_line_to(c, t2.x, t2.y); },
+           w.gem, 2.6, 0.6);
+  }
   k.Line([&](cairo_t* c) { cairo_move_to(c, t1.x, t1.y); cairo_line_to(c, nock.x, nock.y); cairo_line_to(c, t2.x, t2.y); },
          0xF4EEDC, 1.1, 0.95);
   std::vector<P> stave = {t1 + side * 0.0 - fwd * 2.5, m1, grip, m2, t2 - fwd * 2.5};
@@ -689,6 +696,45 @@ void HairMass(Ink& k, const Joints& j, const std::vector<P>& pts, const Mat& m, 
   }
 }
 
+void DrawFace(Ink& k, const Joints& j, const Pose& p, const Kit& kit, Hex iris, Hex brow, bool fierce) {
+  DrawHeadBase(k, j, kit);
+  DrawEyes(k, j, iris, brow, fierce ? 1 : 0);
+  // A touch of shading under the brow line and at the nose tip.
+  k.Flat([&](cairo_t* g) { EllipsePath(g, j.H(-12.3, 3.2), 1.1, 1.6, j.headDeg + 90); }, kit.skin.shade, 0.9);
+  DrawMouth(k, j, p.mouth, kit.skin.line);
+}
+
+void Tails(Ink& k, P root, double len, double width, double flutter, const Mat& m, int n, double droop) {
+  for (int i = n - 1; i >= 0; --i) {
+    double spread = i * 5.0, l = len * (1 - i * 0.18);
+    double lift = flutter * 14;
+    std::vector<P> c = {root, root + P{l * 0.3, 4 * droop - lift * 0.3 + spread * 0.3},
+                        root + P{l * 0.62, 10 * droop - lift * 0.7 + spread * 0.7 + (i % 2 ? 2 : -2)},
+                        root + P{l, 18 * droop - lift + spread + (i % 2 ? -3 : 3)}};
+    Strand(k, c, width, width * 0.7, m, 1.5);
+  }
+}
+
+void Cape(Ink& k, const Joints& j, const Pose& p, double len, const Mat& outside, const Mat& lining) {
+  double fl = p.flutter;
+  P tl = j.T(-8, -43), tr = j.T(15, -41);
+  double drop = 20 + 110 * len;
+  P br = P{j.hip.x + 30 + fl * 34, std::min(-3.0, j.neck.y + drop - fl * 30)};
+  P bl = P{j.hip.x + 6 + fl * 14, std::min(-2.0, j.neck.y + drop + 4 - fl * 12)};
+  P mid = Lerp(bl, br, 0.5) + P{0, 4 - fl * 3};
+  std::vector<P> body = {tl, tr, Lerp(tr, br, 0.5) + P{6 + fl * 6, 0}, br, mid, bl, Lerp(tl, bl, 0.55) + P{4, 0}};
+  k.Part([&](cairo_t* c) { Smooth(c, body, true); }, outside, 6);
+  // Lining along the back edge.
+  std::vector<P> lin = {Lerp(tr, br, 0.35) + P{4 + fl * 4, 0}, Lerp(tr, br, 0.5) + P{6 + fl * 6, 0}, br,
+                        Lerp(br, mid, 0.35) + P{0, -2}, Lerp(tr, br, 0.6) + P{0, 0}};
+  k.Part([&](cairo_t* c) { Smooth(c, lin, true); }, lining, 2);
+  // Folds.
+  for (double t : {0.3, 0.62}) {
+    P a = Lerp(tl, tr, t), b = Lerp(bl, br, t) + P{0, -3};
+    k.Line([&](cairo_t* c) { cairo_move_to(c, a.x, a.y); cairo_line_to(c, b.x, b.y); }, outside.shade, 1.6);
+  }
+}
+
 void DrawBadge(Ink& k, P c, double r) {
   auto d = [&](double rr) { return std::vector<P>{c + P{0, -rr}, c + P{rr * 0.75, 0}, c + P{0, rr}, c + P{-rr * 0.75, 0}}; };
   k.Part([&](cairo_t* g) { Poly(g, d(r)); }, M(cast::PlayerAccent), 1);
@@ -769,7 +815,7 @@ void DrawArmPart(Ink& k, const Kit& kit, P sh, P el, P hand, double W) {
 }
 
 void DrawFist(Ink& k, const Kit& kit, P hand, P towards, double W) {
-  double r = kit.build.armR * 0.88 * W;
+  double r = kit.build.armR * 0.88 * W * kit.handScale;
   P c = hand + Norm(hand - towards) * 1.0;
   k.Part([&](cairo_t* g) { EllipsePath(g, c, r, r * 0.92, AngleOf(hand - towards)); }, kit.hand, 1.6);
 }
@@ -837,8 +883,10 @@ Pose Motion(Style s, int f) {
       switch (f) {
         case kStand:
           base({3, -74}, 4, {-16, 0}, {17, 0});
-          p.handN = axe ? P{15, -84} : P{6, -98};
-          p.weapon = axe ? -100 : -146;
+          // Swords at the ready (over the shield's rim, or low before the
+          // body); axes shouldered.
+          p.handN = axe ? P{14, -86} : (shield ? P{6, -98} : P{-6, -88});
+          p.weapon = axe ? -64 : (shield ? -146 : -166);
           p.elbowN = {1, 0.4};
           p.handF = shield ? P{-17, -92} : P{-11, -82};
           p.offhand = 8;
@@ -901,10 +949,12 @@ Pose Motion(Style s, int f) {
     case Style::HeavyAxe:
       switch (f) {
         case kStand:
+          // Shouldered: the head rests behind the neck.
           base({3, -74}, 5, {-17, 0}, {18, 0});
-          p.handN = {12, -78};
-          p.weapon = -128;
-          p.grip2 = 16;
+          p.handN = {8, -80};
+          p.weapon = -74;
+          p.grip2 = 18;
+          p.elbowF = {0.6, 1};
           p.flutter = 0.15;
           break;
         case kDefend:
@@ -1199,12 +1249,14 @@ Pose Motion(Style s, int f) {
       }
       break;
     case Style::Halberd:
+      // Kept inside the frame even for a figure of 185 px: the staff leans
+      // rather than standing straight up.
       switch (f) {
         case kStand:
           base({3, -74}, 3, {-16, 0}, {18, 0});
-          p.handN = {16, -94};
-          p.weapon = -93;
-          p.handF = {-12, -84};
+          p.handN = {-18, -80};
+          p.weapon = -95;
+          p.handF = {4, -84};
           p.elbowN = {1, 0.5};
           p.flutter = 0.2;
           break;
@@ -1213,14 +1265,14 @@ Pose Motion(Style s, int f) {
           p.heelUpN = true;
           p.tilt = 4;
           p.handN = {12, -90};
-          p.weapon = -140;
-          p.grip2 = 30;
+          p.weapon = -150;
+          p.grip2 = 28;
           p.elbowN = {1, 0.5};
           break;
         case 0:
           base({9, -72}, -8, {-19, 0}, {21, 0});
-          p.handN = {16, -136};
-          p.weapon = -32;
+          p.handN = {14, -120};
+          p.weapon = -24;
           p.grip2 = 16;
           p.elbowN = {1, -0.4};
           p.elbowF = {0.4, 1};
@@ -1228,20 +1280,20 @@ Pose Motion(Style s, int f) {
           p.flutter = 0.4;
           break;
         case 1:
-          base({-6, -66}, 20, {-34, 0}, {22, 0});
+          base({-4, -66}, 18, {-32, 0}, {22, 0});
           p.heelUpN = true;
-          p.handN = {-34, -102};
-          p.weapon = 170;
+          p.handN = {-22, -100};
+          p.weapon = 172;
           p.grip2 = 14;
           p.elbowN = {0.3, 1};
           p.mouth = 1;
           p.flutter = 1;
           break;
         default:
-          base({-9, -60}, 28, {-34, 0}, {24, 0});
+          base({-8, -62}, 26, {-32, 0}, {24, 0});
           p.heelUpN = true;
-          p.handN = {-30, -64};
-          p.weapon = 112;
+          p.handN = {-26, -70};
+          p.weapon = 136;
           p.grip2 = 14;
           p.mouth = 1;
           p.flutter = 0.7;
@@ -1252,8 +1304,8 @@ Pose Motion(Style s, int f) {
       switch (f) {
         case kStand:
           base({3, -74}, 4, {-16, 0}, {17, 0});
-          p.handN = {14, -86};
-          p.weapon = -104;
+          p.handN = {10, -88};
+          p.weapon = -152;
           p.handF = {-12, -84};
           p.flutter = 0.2;
           break;
@@ -1426,6 +1478,10 @@ void MotionFx(Ink& k, Style s, int f, const Joints& j, const Pose& p, const Kit&
       break;
     }
   }
+}
+
+Hook FxHook(Style s, int frame) {
+  return [s, frame](Ink& k, const Joints& j, const Pose& p, const Kit& kit) { MotionFx(k, s, frame, j, p, kit); };
 }
 
 // ---- Registration ------------------------------------------------------------

@@ -179,6 +179,7 @@ struct Kit {
   ShieldLook shield;       // on the far hand
   bool farFist = true, nearFist = true;
   bool drawArms = true;    // false: a hook draws whatever serves as arms
+  double handScale = 1;    // fists against the arm's width (wide sleeves, small hands)
   bool badge = false;      // the player camp's badge on the chest
   Hook back;               // behind everything: capes, tails, quivers
   Hook chest;              // over the torso: plates, sashes, straps
@@ -205,6 +206,14 @@ void HairMass(Ink& k, const Joints& j, const std::vector<P>& pts, const Mat& m, 
 std::vector<P> HeadPts(const Joints& j, const std::vector<P>& pts);
 std::vector<P> TorsoPts(const Joints& j, const std::vector<P>& pts);
 
+// A named face: head, ear, eyes (fierce brows when asked), mouth by the pose.
+void DrawFace(Ink& k, const Joints& j, const Pose& p, const Kit& kit, Hex iris, Hex brow, bool fierce);
+// Cloth tails trailing back from root (scarves, headbands, sashes).
+void Tails(Ink& k, P root, double len, double width, double flutter, const Mat& m, int n = 2, double droop = 1);
+// A cape from the shoulders, streaming back as the figure moves; len 0..1
+// (1: to the ground). The lining shows along the trailing edge.
+void Cape(Ink& k, const Joints& j, const Pose& p, double len, const Mat& outside, const Mat& lining);
+
 // The player badge: an azure rhombus with a gold rim.
 void DrawBadge(Ink& k, P c, double r);
 
@@ -220,6 +229,9 @@ inline constexpr int kStand = -2, kDefend = -1;
 // The effect that goes with a style's frame (swing trail, speed lines, glow),
 // drawn over the figure. kit gives the weapon reach.
 void MotionFx(Ink& k, Style s, int frame, const Joints& j, const Pose& p, const Kit& kit);
+
+// The style's effect as a kit hook.
+Hook FxHook(Style s, int frame);
 
 // ---- Registration ------------------------------------------------------------
 using FramePainter = std::function<void(cairo_t*, int frame)>;
