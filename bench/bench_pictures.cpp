@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <string>
 #include <thread>
@@ -153,6 +154,14 @@ int main() {
     if (!views.empty()) (void)vs::data::LoadImage(views.back()).At(0, 0);
     std::printf("whole set into the cache, %u decode thread%s: %.1f ms (decoding alone %.1f ms)   goal < 1000 ms on 8\n",
                 threads, threads == 1 ? "" : "s", Ms(Clock::now() - t0), decodeOnly);
+  }
+  {
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    char line[256];
+    while (f && std::fgets(line, sizeof line, f)) {
+      if (std::strncmp(line, "VmRSS:", 6) == 0) std::printf("resident with the whole set cached: %s", line + 6);
+    }
+    if (f) std::fclose(f);
   }
   vs::data::ClearImageCacheForTests();
 

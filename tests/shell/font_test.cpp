@@ -66,3 +66,25 @@ TEST(Fonts, EmptyTextHasAnEmptyBox) {
 
 }  // namespace
 }  // namespace vs
+
+namespace vs {
+namespace {
+
+// What a face that could not be read leaves behind: nothing measured, nothing drawn.
+TEST(Fonts, UnreadableFontGivesAFaceThatDrawsNothing) {
+  const std::uint8_t junk[] = {0, 1, 0, 0, 9, 9, 9, 9};
+  std::string why;
+  EXPECT_EQ(platform::Face::Open(platform::Bytes(junk), 0, 20, false, &why), nullptr);
+  EXPECT_FALSE(why.empty());
+  platform::Face none;
+  EXPECT_TRUE(TextBox(none, "設定").Empty());
+  EXPECT_EQ(platform::TextAdvance(none, "設定"), 0);
+  EXPECT_EQ(none.Metrics().lineHeight, 0);
+  if (!test::EnsureVideo()) GTEST_SKIP() << "no renderer";
+  platform::Image img = platform::Image::Create(40, 40);
+  platform::DrawText(img, "設定", none, 2, 30, platform::Color{255, 255, 255, 255});
+  EXPECT_EQ(img.At(10, 20), platform::Color{});
+}
+
+}  // namespace
+}  // namespace vs
