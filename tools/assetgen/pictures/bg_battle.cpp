@@ -88,6 +88,7 @@ void BattleFort(cairo_t* cr, int w, int h) {
   cairo_fill(cr);
   // Crimson banners along the wall.
   for (double x : {340.0, 450.0, 790.0, 900.0}) Banner(cr, x, 128, 46, 110, Hex(0xA8243A), Hex(0xC8A046), 0);
+  Rng r0(93);
   // The courtyard: flagstones in perspective.
   cairo_rectangle(cr, 0, 262, w, h - 262);
   SetLinear(cr, 0, 262, 0, h, {{0, Lit(l, Hex(0xB0A89A))}, {1, Lit(l, Hex(0x8A8276))}});
@@ -111,6 +112,27 @@ void BattleFort(cairo_t* cr, int w, int h) {
   SetColor(cr, WithAlpha(Dim(l, Hex(0x6A6458)), 0.55));
   cairo_set_line_width(cr, 1.3);
   cairo_stroke(cr);
+  // Worn stones, moss in the joints near the walls, and the keep's shadow.
+  for (int i = 0; i < 40; ++i) {
+    const double x = r0.Uniform(0, w), yy = r0.Uniform(280, h);
+    const double rx = r0.Uniform(20, 60) * (0.6 + (yy - 262) / 500);
+    cairo_save(cr);
+    cairo_translate(cr, x, yy);
+    cairo_scale(cr, 1, 0.35);
+    Circle(cr, 0, 0, rx);
+    SetColor(cr, r0.Chance(0.5) ? Color{1, 1, 1, 0.06} : Color{0.2, 0.18, 0.14, 0.08});
+    cairo_fill(cr);
+    cairo_restore(cr);
+  }
+  for (int i = 0; i < 30; ++i) {
+    const double x = r0.Uniform(0, w), yy = r0.Uniform(268, 330);
+    Ellipse(cr, x, yy, r0.Uniform(6, 18), 2.5);
+    SetColor(cr, Hex(0x5A7A3A, 0.45));
+    cairo_fill(cr);
+  }
+  cairo_rectangle(cr, 0, 262, w, 60);
+  SetLinear(cr, 0, 262, 0, 322, {{0, Color{0.1, 0.1, 0.18, 0.28}}, {1, Color{0.1, 0.1, 0.18, 0}}});
+  cairo_fill(cr);
   // Torches on the wall and a few crates and barrels at the sides.
   for (double x : {560.0, 720.0}) Torch(cr, w, h, x, 200, 18);
   Rng r(92);

@@ -104,6 +104,7 @@ struct Theme {
   Color path;
   double woods = 0.5;      // share of the open ground under trees
   double hills = 0.0;      // share under hills and peaks
+  double mounds = 0.0;     // share under low grassy hills (they may lie under routes)
   bool snowPeaks = false;
   double fields = 0.0;     // farmland patches
   std::uint64_t seed = 1;
@@ -157,12 +158,19 @@ void Peak(cairo_t* cr, double x, double y, double s, const Theme& t) {
 }
 
 void Hill(cairo_t* cr, double x, double y, double s, const Theme& t) {
-  Ellipse(cr, x + s * 0.2, y + s * 0.12, s, s * 0.45);
-  SetColor(cr, WithAlpha(t.groundDark, 0.55));
+  // A low grassy rise: lit toward the upper left, shaded to the lower right,
+  // its rim fading into the meadow.
+  cairo_save(cr);
+  cairo_translate(cr, x, y);
+  cairo_scale(cr, 1, 0.55);
+  Circle(cr, s * 0.18, s * 0.22, s);
+  SetRadial(cr, s * 0.18, s * 0.22, s * 0.3, s, {{0, WithAlpha(t.groundDark, 0.5)}, {1, WithAlpha(t.groundDark, 0)}});
   cairo_fill(cr);
-  Ellipse(cr, x, y, s, s * 0.45);
-  SetRadial2(cr, x - s * 0.4, y - s * 0.25, 0, x, y, s, {{0, t.groundLight}, {0.7, t.ground}, {1, t.groundDark}});
+  Circle(cr, 0, 0, s * 0.9);
+  SetRadial2(cr, -s * 0.35, -s * 0.35, 0, 0, 0, s * 0.9,
+             {{0, WithAlpha(t.groundLight, 0.95)}, {0.6, WithAlpha(t.ground, 0.6)}, {1, WithAlpha(t.ground, 0)}});
   cairo_fill(cr);
+  cairo_restore(cr);
 }
 
 void House(cairo_t* cr, double x, double y, double s, double angle, Color roof) {
@@ -403,10 +411,15 @@ void Cover(cairo_t* cr, int w, int h, const Clearance& clear, const Theme& t, Rn
         if (r.Chance(0.16)) items.push_back({x, y, r.Uniform(34, 60) * (hill > 1 - t.hills * 0.5 ? 1.25 : 1), 2});
         continue;
       }
+      if (t.mounds > 0 && hill > 1 - t.mounds && ds > 40 && r.Chance(0.05)) items.push_back({x, y, r.Uniform(40, 70), 1});
       if (wood > 1 - t.woods && ds > 46 && dr > 24 && r.Chance(0.8)) items.push_back({x, y, r.Uniform(8, 13), 0});
     }
   }
-  std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.y < b.y; });
+  // Low hills lie under everything; the rest is drawn from the top down.
+  std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    if ((a.kind == 1) != (b.kind == 1)) return a.kind == 1;
+    return a.y < b.y;
+  });
   for (const Item& it : items) {
     if (it.kind == 0) TopTree(cr, it.x, it.y, it.s, t);
     else if (it.kind == 1) Hill(cr, it.x, it.y, it.s, t);
@@ -486,8 +499,9 @@ Registrar reg([] {
   // The shared plain of most chapters: open meadow with groves and farmland.
   {
     MapSpec m{0, Meadow(701), {}, {}};
-    m.theme.woods = 0.3;
+    m.theme.woods = 0.34;
     m.theme.fields = 0.7;
+    m.theme.mounds = 0.4;
     Add("Background_Map01", 1280, 720, [m](cairo_t* cr, int w, int h) { PaintMap(cr, w, h, m); });
   }
   // Chapter 2: river country, farmland by the towns.
@@ -495,6 +509,7 @@ Registrar reg([] {
     MapSpec m{2, Meadow(702), {{{640, -20}, {690, 140}, {660, 330}, {720, 470}, {700, 600}, {760, 740}}}, {}};
     m.theme.woods = 0.3;
     m.theme.fields = 0.6;
+    m.theme.mounds = 0.3;
     Add("Background_Map02", 1280, 720, [m](cairo_t* cr, int w, int h) { PaintMap(cr, w, h, m); });
   }
   // Chapter 3: deep woods.
