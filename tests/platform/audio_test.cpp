@@ -1,0 +1,211 @@
+#include "platform/audio.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+using platform::AudioContext;
+using platform::AudioStream;
+using platform::InfiniteLoop;
+
+// A stream whose left sample is its own frame number (exact in float up to
+// 2^24) and whose right sample is constant.
+class RampStream final : public AudioStream {
+ public:
+  explicit RampStream(std::int64_t length, float right = 0.25f) : length_(length), right_(right) {}
+  std::int64_t Read(float* out, std::int64_t frames) override {
+    std::int64_t n = std::min(frames, length_ - pos_);
+    for (std::int64_t i = 0; i < n; ++i) {
+      out[2 * i] = static_cast<float>(pos_ + i);
+      out[2 * i + 1] = right_;
+    }
+    pos_ += n;
+    return n;
+  }
+  bool Seek(std::int64_t frame) override {
+    if (frame < 0 || frame > length_) return false;
+    pos_ = frame;
+    ++seeks;
+    return true;
+  }
+  std::int64_t Length() const override { return length_; }
+  int seeks = 0;
+
+ private:
+  std::int64_t length_, pos_ = 0;
+  float right_;
+};
+
+// Reads `total` frames in uneven chunks and checks each against the expected source frame.
+void ExpectLoop(InfiniteLoop& loop, std::int64_t total, std::int64_t loopStart, std::int64_t loopEnd, int chunk) {
+  std::vector<float> buf(static_cast<std::size_t>(chunk) * 2);
+  std::int64_t n = 0;
+  while (n < total) {
+    std::int64_t got = loop.Read(buf.data(), std::min<std::int64_t>(chunk, total - n));
+    ASSERT_GT(got, 0) << "the loop ended at output frame " << n;
+    for (std::int64_t i = 0; i < got; ++i, ++n) {
+      std::int64_t want = n < loopEnd ? n : loopStart + (n - loopEnd) % (loopEnd - loopStart);
+      ASSERT_EQ(static_cast<std::int64_t>(buf[static_cast<std::size_t>(2 * i)]), want) << "output frame " << n;
+    }
+  }
+}
+
+TEST(InfiniteLoop, PlaysIntroThenRepeatsTheLoopPartAtTheExactFrame) {
+  struct Case {
+    const char* what;
+    std::int64_t length, intro, loop;
+    std::int64_t wantStart, wantEnd;
+    std::int64_t total;
+    int chunk;
+  };
+  const Case cases[] = {
+      {"small loop, chunk larger than the loop", 100, 10, 20, 10, 30, 1000, 64},
+      {"loop end equals the stream end", 50, 5, 45, 5, 50, 777, 13},
+      {"loop end past the end is cut to the end", 40, 10, 1000, 10, 40, 500, 7},
+      {"an empty loop part repeats the whole stream", 30, 12, 0, 0, 30, 200, 11},
+      {"no intro", 64, 0, 64, 0, 64, 300, 1024},
+      // The title track's own numbers, past its third time round.
+      {"title track", 8759268 + 4096, 875922, 7883346, 875922, 8759268, 8759268 + 2 * 7883346 + 5000, 4093},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto src = std::make_unique<RampStream>(c.length);
+    InfiniteLoop loop(std::move(src), c.intro, c.loop);
+    EXPECT_EQ(loop.LoopStart(), c.wantStart);
+    EXPECT_EQ(loop.LoopEnd(), c.wantEnd);
+    ExpectLoop(loop, c.total, c.wantStart, c.wantEnd, c.chunk);
+  }
+}
+
+TEST(InfiniteLoop, ASourceShorterThanItClaimsLoopsAtItsRealEnd) {
+  // Claims 100 frames but has 60: the loop closes where the data stops.
+  class Liar final : public AudioStream {
+   public:
+    RampStream inner{60};
+    std::int64_t Read(float* o, std::int64_t n) override { return inner.Read(o, n); }
+    bool Seek(std::int64_t f) override { return inner.Seek(f); }
+    std::int64_t Length() const override { return 100; }
+  };
+  InfiniteLoop loop(std::make_unique<Liar>(), 20, 80);
+  std::vector<float> buf(200 * 2);
+  std::int64_t got = 0;
+  while (got < 200) got += loop.Read(buf.data() + got * 2, 200 - got);
+  EXPECT_EQ(buf[59 * 2], 59.f);
+  EXPECT_EQ(buf[60 * 2], 20.f);
+  EXPECT_EQ(buf[100 * 2], 20.f);  // 60 + 40 frames later, round again
+}
+
+TEST(Mixer, MixesPlayersWithTheirVolumesAndDropsEndedEffects) {
+  auto ctx = AudioContext::CreateOffline(44100);
+  auto a = ctx->NewPlayer(std::make_unique<RampStream>(1000, 0.5f), "a");
+  auto b = ctx->NewPlayer(std::make_unique<RampStream>(100, 0.5f), "b");
+  ASSERT_TRUE(a && b);
+  a->SetVolume(0.5);
+  b->SetVolume(0.25);
+  a->Play();
+  b->Play();
+  a.reset();  // a started sound plays on without its handle
+  std::vector<float> out(200 * 2);
+  ctx->Render(out.data(), 200);
+  EXPECT_FLOAT_EQ(out[1], 0.5f * 0.5f + 0.5f * 0.25f);
+  EXPECT_FLOAT_EQ(out[150 * 2 + 1], 0.5f * 0.5f);  // b has ended
+  auto players = ctx->Players();
+  ASSERT_EQ(players.size(), 1u);
+  EXPECT_EQ(players[0].label, "a");
+  EXPECT_EQ(players[0].played, 200);
+}
+
+TEST(Mixer, PausedPlayersHoldTheirPlaceAndClosedOnesStop) {
+  auto ctx = AudioContext::CreateOffline(44100);
+  auto p = ctx->NewPlayer(std::make_unique<RampStream>(10000), "music");
+  p->Play();
+  std::vector<float> out(100 * 2);
+  ctx->Render(out.data(), 100);
+  p->Pause();
+  ctx->Render(out.data(), 100);
+  EXPECT_EQ(out[0], 0.f);
+  EXPECT_EQ(p->Played(), 100);
+  p->Play();
+  ctx->Render(out.data(), 100);
+  EXPECT_EQ(out[0], 100.f);  // resumes where it stopped
+  p->Close();
+  p->Play();
+  ctx->Render(out.data(), 100);
+  EXPECT_EQ(out[0], 0.f);
+  EXPECT_TRUE(ctx->Players().empty());
+}
+
+TEST(Mixer, SixteenBitOutputClipsInsteadOfWrapping) {
+  auto ctx = AudioContext::CreateOffline(44100);
+  for (int i = 0; i < 3; ++i) {
+    auto p = ctx->NewPlayer(std::make_unique<RampStream>(100, 0.6f), "loud");
+    p->Play();
+  }
+  std::vector<std::int16_t> out(10 * 2);
+  ctx->Render(out.data(), 10);
+  EXPECT_EQ(out[1], 32767);
+}
+
+TEST(Mixer, AClosedOutputRefusesNewPlayers) {
+  auto ctx = AudioContext::CreateOffline(44100);
+  auto p = ctx->NewPlayer(std::make_unique<RampStream>(100), "x");
+  p->Play();
+  ctx->Close();
+  EXPECT_TRUE(ctx->IsClosed());
+  EXPECT_EQ(ctx->NewPlayer(std::make_unique<RampStream>(100), "y"), nullptr);
+  EXPECT_TRUE(ctx->Players().empty());
+}
+
+TEST(Vorbis, DecodesABuiltInFileAndSeeksExactly) {
+  auto bytes = platform::OpenEmbedded("data/audio/Cursor2.ogg");
+  ASSERT_TRUE(bytes);
+  auto dec = platform::DecodeVorbis(*bytes, 44100);
+  ASSERT_TRUE(dec.stream) << dec.error;
+  std::int64_t len = dec.stream->Length();
+  ASSERT_GT(len, 1000);
+  std::vector<float> all(static_cast<std::size_t>(len) * 2 + 64);
+  std::int64_t got = 0, n;
+  while ((n = dec.stream->Read(all.data() + got * 2, 333)) > 0) got += n;
+  EXPECT_EQ(got, len);
+  // Mono files come out on both channels.
+  EXPECT_EQ(all[200], all[201]);
+  ASSERT_TRUE(dec.stream->Seek(1234));
+  std::vector<float> part(100 * 2);
+  ASSERT_EQ(dec.stream->Read(part.data(), 100), 100);
+  for (int i = 0; i < 200; ++i) ASSERT_EQ(part[static_cast<std::size_t>(i)], all[static_cast<std::size_t>(1234 * 2 + i)]);
+}
+
+TEST(Vorbis, GarbageIsAnErrorNotACrash) {
+  std::vector<std::uint8_t> junk(4096, 0x5a);
+  auto dec = platform::DecodeVorbis(platform::Bytes(junk.data(), junk.size()), 44100);
+  EXPECT_FALSE(dec.stream);
+  EXPECT_FALSE(dec.error.empty());
+  auto empty = platform::DecodeVorbis(platform::Bytes(), 44100);
+  EXPECT_FALSE(empty.stream);
+}
+
+TEST(AudioDevice, FallsBackToTheDummyDriverWhenTheChosenOneHasNoDevice) {
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "no-such-driver", SDL_HINT_OVERRIDE);
+  std::string note;
+  auto ctx = AudioContext::Open(44100, &note);
+  ASSERT_TRUE(ctx);
+  EXPECT_EQ(ctx->DriverName(), "dummy");
+  EXPECT_FALSE(ctx->IsSilent());
+  EXPECT_NE(note.find("dummy"), std::string::npos) << note;
+  // The dummy device really pulls samples: a short sound ends by itself.
+  auto p = ctx->NewPlayer(std::make_unique<RampStream>(2000), "blip");
+  p->SetVolume(0);
+  p->Play();
+  for (int i = 0; i < 200 && !ctx->Players().empty(); ++i) SDL_Delay(10);
+  EXPECT_TRUE(ctx->Players().empty());
+  ctx->Close();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+}  // namespace
