@@ -1,0 +1,377 @@
+#include "shell/audio.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <thread>
+
+#include "harness/harness.h"
+#include "platform/clock.h"
+#include "shell/config.h"
+
+namespace vs {
+namespace {
+
+// A clock the test moves while delayed effects watch it from their threads.
+class SteppedClock final : public platform::Clock {
+ public:
+  SteppedClock() { platform::SetClock(this); }
+  ~SteppedClock() override { platform::SetClock(nullptr); }
+  std::int64_t NowUnixNanos() override { return 1700000000LL * 1000000000LL + mono_; }
+  std::int64_t MonotonicNanos() override { return mono_; }
+  void SleepMillis(std::int64_t ms) override { mono_ += ms * 1000000; }
+  void AdvanceMillis(std::int64_t ms) { mono_ += ms * 1000000; }
+
+ private:
+  std::atomic<std::int64_t> mono_{0};
+};
+
+// Every test gets an offline output (mixed only when the test renders) and
+// the default settings.
+class AudioTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    conf = GlobalConfig::Defaults();
+    ctx = platform::AudioContext::CreateOffline(AudioSampleRate);
+    g.audioPlayer = NewAudioPlayer(ctx);
+    NowPlaying.clear();
+  }
+  void TearDown() override {
+    CloseAudio();
+    g.audioPlayer.reset();
+    NowPlaying.clear();
+  }
+  std::vector<platform::PlayerSnapshot> Players() { return ctx->Players(); }
+  // Waits (in real time) until the output holds n sounds.
+  bool WaitForPlayers(std::size_t n) {
+    for (int i = 0; i < 400; ++i) {
+      if (ctx->Players().size() >= n) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+  }
+  std::shared_ptr<platform::AudioContext> ctx;
+};
+
+TEST_F(AudioTest, TablesHoldEverySoundWithItsVolume) {
+  EXPECT_EQ(SeList.size(), 39u);
+  EXPECT_EQ(BgmList.size(), 17u);
+  EXPECT_EQ(BgmTitle, (SoundInfo{"SilentAvalon", 50, 875922, 7883346}));
+  EXPECT_EQ(SeList[1].FileName, "Cansel1");
+  EXPECT_EQ(SeList[7], (SoundInfo{"Warning", 45}));
+  std::set<std::string_view> distinct;
+  for (const auto& s : SeList) distinct.insert(s.FileName);
+  EXPECT_EQ(distinct.size(), 38u);
+  EXPECT_EQ(SoundPath(SeEnter), "data/audio/Button2.ogg");
+}
+
+TEST_F(AudioTest, EffectVolumeIsTableVolumeTimesTheSettingAtPlayTime) {
+  struct Case {
+    const char* name;
+    std::int64_t volSe;
+    double want;
+  };
+  const Case cases[] = {{"Button2", 50, 0.8 * 0.5}, {"Strike1", 100, 0.2}, {"Meteor", 0, 0.0}, {"Cursor2", 30, 0.7 * 0.3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    conf.VolSe = c.volSe;
+    PlaySEbyName(c.name);
+    auto p = Players();
+    ASSERT_FALSE(p.empty());
+    EXPECT_EQ(p.back().label, c.name);
+    EXPECT_NEAR(p.back().volume, c.want, 1e-6);
+  }
+}
+
+TEST_F(AudioTest, UnknownNamesLogAndChangeNothing) {
+  test::LogCapture log;
+  PlaySEbyName("NoSuchSound");
+  ChangeBgmbyName("NoSuchTrack");
+  EXPECT_NE(log.Text().find("NoSuchSoundというSEは存在しない"), std::string::npos) << log.Text();
+  EXPECT_NE(log.Text().find("NoSuchTrackというBGMは存在しない"), std::string::npos) << log.Text();
+  EXPECT_TRUE(Players().empty());
+  EXPECT_EQ(NowPlaying, "");
+}
+
+TEST_F(AudioTest, ArtSoundsFollowTheWeaponWithThunderAsTheException) {
+  struct Case {
+    const char* art;
+    SoundInfo want;
+  };
+  const Case cases[] = {{"サンダーフォール", SoundInfo{"Thunder1", 30}}, {"メテオストライク", SoundInfo{"Flame1", 60}},
+                        {"ヴァンダライズ", SoundInfo{"Strike1", 30}},   {"ヘヴィブレイク", SoundInfo{"Strike1", 20}},
+                        {"乱れ撃ち", SoundInfo{"Slash3", 50}},          {"ラビッドタスク", SoundInfo{"Tusk", 100}},
+                        {"存在しない技", SoundInfo{}},                  {"", SoundInfo{}}};
+  for (const auto& c : cases) EXPECT_EQ(SearchSeByArtName(c.art), c.want) << c.art;
+}
+
+TEST_F(AudioTest, ChangeBgmbyNameKeepsTheRunningTrackAndRestartsAfterStop) {
+  conf.VolBgm = 100;
+  ChangeBgmbyName("WildRoad");
+  EXPECT_EQ(NowPlaying, "WildRoad");
+  std::vector<float> buf(4410 * 2);
+  ctx->Render(buf.data(), 4410);
+  auto first = g.audioPlayer->bgmPlayer;
+  EXPECT_NEAR(first->Volume(), 0.5, 1e-6);
+  {
+    test::LogCapture log;
+    ChangeBgmbyName("WildRoad");
+    EXPECT_NE(log.Text().find("WildRoadを継続して再生します"), std::string::npos);
+  }
+  EXPECT_EQ(g.audioPlayer->bgmPlayer, first);
+  EXPECT_EQ(first->Played(), 4410);
+
+  // A paused track stays paused when asked for again.
+  PauseBgm();
+  EXPECT_EQ(NowPlaying, "WildRoad");
+  ChangeBgmbyName("WildRoad");
+  EXPECT_FALSE(g.audioPlayer->bgmPlayer->IsPlaying());
+
+  StopBgm();
+  EXPECT_EQ(NowPlaying, "");
+  ChangeBgmbyName("WildRoad");
+  EXPECT_NE(g.audioPlayer->bgmPlayer, first);
+  EXPECT_EQ(g.audioPlayer->bgmPlayer->Played(), 0);
+  EXPECT_TRUE(g.audioPlayer->bgmPlayer->IsPlaying());
+  // Only one track is ever held by the output.
+  ctx->Render(buf.data(), 100);
+  EXPECT_EQ(Players().size(), 1u);
+}
+
+TEST_F(AudioTest, MusicVolumeFollowsTheSetting) {
+  conf.VolBgm = 100;
+  ChangeBgm(BgmList[0]);
+  ChangeBgmVolume(100, 90);
+  EXPECT_NEAR(g.audioPlayer->bgmPlayer->Volume(), 0.45, 1e-6);
+  ChangeBgmVolume(0, 50);  // from silence the settings screen restarts the track instead
+  EXPECT_NEAR(g.audioPlayer->bgmPlayer->Volume(), 0.45, 1e-6);
+  conf.VolBgm = 40;
+  ChangeBgm(BgmList[2]);  // MainTheme03 at 30
+  EXPECT_NEAR(g.audioPlayer->bgmPlayer->Volume(), 0.3 * 0.4, 1e-6);
+}
+
+TEST_F(AudioTest, WithoutAnOutputTheGameStillKnowsItsTrack) {
+  g.audioPlayer.reset();
+  ChangeBgmbyName("Memoria");
+  EXPECT_EQ(NowPlaying, "Memoria");
+  PlaySE(SeEnter);
+  PlaySEdelay(SeEnter, 10);
+  PauseBgm();
+  StopBgm();
+  EXPECT_EQ(NowPlaying, "");
+}
+
+TEST_F(AudioTest, DelayedEffectsFireInOrderOfTheirTimeAndReadTheVolumeWhenTheyWake) {
+  SteppedClock clock;
+  conf.VolSe = 100;
+  PlaySEdelay(SeAttackSword, 300);  // Slash1
+  PlaySEdelay(SeEnter, 100);        // Button2
+  PlaySEdelay(SeMiss, 200);         // Punch1
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  EXPECT_TRUE(Players().empty()) << "nothing is due yet";
+
+  clock.AdvanceMillis(150);
+  ASSERT_TRUE(WaitForPlayers(1));
+  conf.VolSe = 50;
+  clock.AdvanceMillis(100);
+  ASSERT_TRUE(WaitForPlayers(2));
+  clock.AdvanceMillis(100);
+  ASSERT_TRUE(WaitForPlayers(3));
+  auto p = Players();
+  ASSERT_EQ(p.size(), 3u);
+  EXPECT_EQ(p[0].label, "Button2");
+  EXPECT_NEAR(p[0].volume, 0.8, 1e-6);
+  EXPECT_EQ(p[1].label, "Punch1");
+  EXPECT_NEAR(p[1].volume, 0.35 * 0.5, 1e-6);
+  EXPECT_EQ(p[2].label, "Slash1");
+}
+
+TEST_F(AudioTest, ClosingTheOutputCancelsPendingDelayedEffects) {
+  SteppedClock clock;
+  PlaySEdelay(SeEnter, 1000);
+  PlaySEdelay(SeCancel, 5000);
+  CloseAudio();  // returns once every delayed task has ended
+  EXPECT_TRUE(ctx->IsClosed());
+  clock.AdvanceMillis(6000);
+  PlaySEdelay(SeEnter, 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  EXPECT_TRUE(Players().empty());
+}
+
+// ---- the generated files ----
+
+struct Decoded {
+  std::vector<float> pcm;  // interleaved stereo
+  std::int64_t frames = 0;
+};
+
+Decoded DecodeAll(const std::string& path) {
+  Decoded d;
+  auto bytes = platform::OpenEmbedded(path);
+  if (!bytes) return d;
+  auto dec = platform::DecodeVorbis(*bytes, AudioSampleRate);
+  if (!dec.stream) return d;
+  d.pcm.resize(static_cast<std::size_t>(std::max<std::int64_t>(dec.stream->Length(), 0)) * 2 + 8192);
+  std::int64_t n;
+  while ((n = dec.stream->Read(d.pcm.data() + d.frames * 2, 4096)) > 0) {
+    d.frames += n;
+    if (static_cast<std::size_t>(d.frames + 4096) * 2 > d.pcm.size()) d.pcm.resize(d.pcm.size() * 2);
+  }
+  d.pcm.resize(static_cast<std::size_t>(d.frames) * 2);
+  return d;
+}
+
+TEST(GeneratedSounds, EveryFileIsThereAndNoOtherOnes) {
+  std::set<std::string> want;
+  for (const auto& s : SeList) want.insert(SoundPath(s));
+  for (const auto& s : BgmList) want.insert(SoundPath(s));
+  EXPECT_EQ(want.size(), 55u);
+  std::set<std::string> have;
+  for (auto p : platform::EmbeddedPaths()) {
+    if (p.starts_with("data/audio/")) have.insert(std::string(p));
+  }
+  EXPECT_EQ(have.size(), 62u);
+  for (const auto& w : want) EXPECT_TRUE(have.count(w)) << w;
+}
+
+TEST(GeneratedSounds, EffectsAreShortUnclippedAndEndQuietly) {
+  for (auto p : platform::EmbeddedPaths()) {
+    if (!p.starts_with("data/audio/")) continue;
+    std::string path(p);
+    bool music = std::any_of(BgmList.begin(), BgmList.end(), [&](const SoundInfo& s) { return SoundPath(s) == path; });
+    if (music) continue;
+    SCOPED_TRACE(path);
+    Decoded d = DecodeAll(path);
+    ASSERT_GT(d.frames, 441);
+    EXPECT_LT(d.frames, 6 * AudioSampleRate);
+    float peak = 0;
+    for (float v : d.pcm) peak = std::max(peak, std::fabs(v));
+    EXPECT_LT(peak, 1.0f);
+    EXPECT_GT(peak, 0.2f);
+    // The last millisecond is near silence: no click when the sound stops.
+    float tail = 0;
+    for (std::int64_t i = d.frames - 44; i < d.frames; ++i) tail = std::max(tail, std::fabs(d.pcm[static_cast<std::size_t>(i * 2)]));
+    EXPECT_LT(tail, 0.02f);
+  }
+}
+
+class TrackSeam : public ::testing::TestWithParam<SoundInfo> {};
+
+// What plays after the jump back must be what the file itself goes on with
+// past its loop end: the loop part was built as it sounds once it has come round.
+TEST_P(TrackSeam, LoopsWithoutAJumpAndAtSensibleLevels) {
+  const SoundInfo s = GetParam();
+  Decoded d = DecodeAll(SoundPath(s));
+  const std::int64_t start = s.LoopStart, end = s.LoopStart + s.LoopLength;
+  ASSERT_GE(d.frames, end) << "the track is shorter than its loop end";
+  auto at = [&](std::int64_t f, int ch) { return d.pcm[static_cast<std::size_t>(f * 2 + ch)]; };
+
+  // Vorbis codes the two spans separately (and fills the highest bands with
+  // noise), so they agree only to coding noise; but aligned they must agree
+  // far better than the same music a few milliseconds off.
+  ASSERT_GE(d.frames, end + 2048 + 64) << "the file ends right at its loop end";
+  auto mismatch = [&](std::int64_t shift) {
+    double diff = 0, sig = 0;
+    for (std::int64_t k = 0; k < 2048; ++k) {
+      for (int ch = 0; ch < 2; ++ch) {
+        double a = at(end + k + shift, ch), b = at(start + k, ch);
+        diff += (a - b) * (a - b);
+        sig += b * b;
+      }
+    }
+    return diff / std::max(sig, 1e-9);
+  };
+  double aligned = mismatch(0);
+  EXPECT_LT(aligned, 0.06) << "the sound after the seam differs from its continuation";
+  EXPECT_LT(aligned, 0.25 * std::min(mismatch(64), mismatch(-64)));
+  // The step across the seam is no larger than the steps around it.
+  double local = 0;
+  for (std::int64_t k = 1; k < 256; ++k)
+    for (int ch = 0; ch < 2; ++ch) {
+      local = std::max<double>(local, std::fabs(at(end - k, ch) - at(end - k - 1, ch)));
+      local = std::max<double>(local, std::fabs(at(start + k, ch) - at(start + k - 1, ch)));
+    }
+  for (int ch = 0; ch < 2; ++ch) EXPECT_LE(std::fabs(at(start, ch) - at(end - 1, ch)), local * 1.5 + 0.01);
+
+  float peak = 0;
+  double acc = 0;
+  for (float v : d.pcm) {
+    peak = std::max(peak, std::fabs(v));
+    acc += static_cast<double>(v) * v;
+  }
+  double rmsDb = 20 * std::log10(std::sqrt(acc / static_cast<double>(d.pcm.size())));
+  EXPECT_LT(peak, 0.99f);
+  EXPECT_GT(rmsDb, -26.0);
+  EXPECT_LT(rmsDb, -12.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Music, TrackSeam, ::testing::ValuesIn(BgmList),
+                         [](const ::testing::TestParamInfo<SoundInfo>& i) { return std::string(i.param.FileName); });
+
+void WriteWav(const std::string& path, const std::vector<std::int16_t>& pcm) {
+  std::ofstream f(path, std::ios::binary);
+  auto u32 = [&](std::uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [&](std::uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
+  std::uint32_t bytes = static_cast<std::uint32_t>(pcm.size() * 2);
+  f.write("RIFF", 4);
+  u32(36 + bytes);
+  f.write("WAVEfmt ", 8);
+  u32(16);
+  u16(1);
+  u16(2);
+  u32(AudioSampleRate);
+  u32(AudioSampleRate * 4);
+  u16(4);
+  u16(16);
+  f.write("data", 4);
+  u32(bytes);
+  f.write(reinterpret_cast<const char*>(pcm.data()), static_cast<std::streamsize>(bytes));
+}
+
+// The title music through the real mixer, from its start to a minute past its
+// first loop point; written out as a WAV for a listen (VS_AUDIO_WAV names a
+// file to keep it).
+TEST_F(AudioTest, TitleMusicPlaysAMinutePastItsLoopPointWithoutAClick) {
+  conf.VolBgm = 100;
+  ChangeBgm(BgmTitle);
+  const std::int64_t end = BgmTitle.LoopStart + BgmTitle.LoopLength;
+  const std::int64_t keepFrom = end - 30 * AudioSampleRate, total = end + 60 * AudioSampleRate;
+  std::vector<std::int16_t> kept;
+  std::vector<std::int16_t> chunk(4096 * 2);
+  for (std::int64_t n = 0; n < total; n += 4096) {
+    int m = static_cast<int>(std::min<std::int64_t>(4096, total - n));
+    ctx->Render(chunk.data(), m);
+    for (int i = 0; i < m; ++i)
+      if (n + i >= keepFrom) {
+        kept.push_back(chunk[static_cast<std::size_t>(2 * i)]);
+        kept.push_back(chunk[static_cast<std::size_t>(2 * i + 1)]);
+      }
+  }
+  ASSERT_EQ(static_cast<std::int64_t>(kept.size()), (total - keepFrom) * 2);
+  const std::int64_t seam = end - keepFrom;  // the first frame after the jump
+  int localMax = 0;
+  for (std::int64_t k = seam - 2000; k < seam + 2000; ++k) {
+    if (k == seam) continue;
+    for (int ch = 0; ch < 2; ++ch)
+      localMax = std::max(localMax, std::abs(kept[static_cast<std::size_t>(k * 2 + ch)] - kept[static_cast<std::size_t>((k - 1) * 2 + ch)]));
+  }
+  for (int ch = 0; ch < 2; ++ch) {
+    int jump = std::abs(kept[static_cast<std::size_t>(seam * 2 + ch)] - kept[static_cast<std::size_t>((seam - 1) * 2 + ch)]);
+    EXPECT_LE(jump, localMax + 200);
+  }
+  int peak = 0;
+  for (auto v : kept) peak = std::max(peak, std::abs(static_cast<int>(v)));
+  EXPECT_LT(peak, 32767);
+  test::ScratchDir dir;
+  WriteWav("title.wav", kept);
+  if (const char* keep = std::getenv("VS_AUDIO_WAV")) WriteWav(keep, kept);
+}
+
+}  // namespace
+}  // namespace vs
