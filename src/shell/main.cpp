@@ -7,11 +7,13 @@
 #include "platform/input.h"
 #include "platform/loop.h"
 #include "data/img.h"
+#include "shell/audio.h"
 #include "shell/config.h"
 #include "shell/errorscene.h"
 #include "shell/graphicutil.h"
 #include "shell/input.h"
 #include "shell/logger.h"
+#include "shell/transitionscene.h"
 #include "shell/util.h"
 
 namespace vs {
@@ -111,6 +113,8 @@ void Game::Reset() {
   bool hasSave = ProbeSaveFiles();
   scene = startupHooks.makeTitle ? startupHooks.makeTitle(hasSave) : nullptr;
   lastChosenMenuIndex.clear();
+  // The title music starts again from its beginning, whatever was playing.
+  ChangeBgm(BgmTitle);
   if (startupHooks.onReset) startupHooks.onReset();
   resetGameFlag = true;
 }
@@ -125,6 +129,7 @@ MaybeError initialize() {
     }
   }
   initFailed = false;
+  GraphicInit();
   if (startupHooks.afterLoads) startupHooks.afterLoads();
   return std::nullopt;
 }
@@ -156,6 +161,8 @@ int RunMain(StartupHooks hooks) {
   platform::SetWindowIcon(data::LoadRawImage("Windowicon"));
   // The white source of filled paths and triangles, before any scene draws.
   InitEmptyImage();
+  // Without a sound device the game runs silent (one log line says so).
+  g.audioPlayer = OpenAudioPlayer();
 
   bool hasSave = ProbeSaveFiles();
   g.scene = startupHooks.makeTitle ? startupHooks.makeTitle(hasSave) : nullptr;
@@ -173,6 +180,8 @@ int RunMain(StartupHooks hooks) {
     status = 1;
   }
   g.scene.reset();
+  CloseAudio();
+  g.audioPlayer.reset();
   fixedSizeScreen = platform::Image();
   platform::InputCloseDevices();
   platform::ShutdownVideo();
