@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "shell/config.h"
+#include "shell/graphicutil.h"
 #include "shell/util.h"
 
 namespace vs {
@@ -108,6 +109,7 @@ void StripeSlideTransitionScene::Draw(platform::Image& screen) {
   in.blend = platform::Blend::SourceIn;
   dummyScreen.DrawImage(fromScreen, in);
   screen.DrawImage(dummyScreen, platform::DrawImageOptions{});
+  DrawHighSpeedIcon(screen);
 }
 
 }  // namespace vs
