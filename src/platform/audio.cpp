@@ -23,7 +23,7 @@ std::size_t MemRead(void* ptr, std::size_t size, std::size_t nmemb, void* src) {
   if (size == 0) return 0;
   std::size_t want = size * nmemb;
   std::size_t n = std::min(want, f->size - f->pos);
-  std::memcpy(ptr, f->data + f->pos, n);
+  if (n) std::memcpy(ptr, f->data + f->pos, n);
   f->pos += n;
   return n / size;
 }

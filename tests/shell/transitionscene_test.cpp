@@ -45,6 +45,8 @@ TEST(StripeSlide, MasksAreTransparentThenRampOverSixtyColumns) {
   }
   auto tp = thin.ReadPixels();
   for (const auto& c : cases) EXPECT_EQ(test::PixelAt(tp, 1340, c.x, 1).a, c.alpha);
+  // SDL leaks when its renderer is destroyed while a texture is the target.
+  platform::Image::Window().Fill(platform::Color{0, 0, 0, 255});
 }
 
 struct SlideRun {
