@@ -66,9 +66,8 @@ TEST(PictureList, IsSortedUniqueAndMatchesTheGroupSizes) {
       {"MapUI", 6},      {"Orb", 3},         {"Resource", 2},   {"StatusBox", 34},  {"StatusCharacter", 32},
       {"Telop", 7},      {"Tips", 16},       {"Title", 7},      {"UI", 17},         {"Windowicon", 1}};
   for (const auto& [group, n] : want) EXPECT_EQ(counts[group], n) << group;
-  // The battle poses are listed by their painter as they land, 163 in the end.
-  EXPECT_GE(counts["BattleCharacter"], 1);
-  EXPECT_LE(counts["BattleCharacter"], 163);
+  EXPECT_EQ(counts["BattleCharacter"], 163);
+  EXPECT_EQ(PictureList().size(), 470u);
   EXPECT_EQ(PictureList().at("StatusBox_Reserve").width, 150);
   EXPECT_EQ(PictureList().at("StatusBox_Dean").width, 300);
 }
@@ -126,13 +125,10 @@ TEST(PictureList, EveryListedPoseIsNamedByAKey) {
   }
 }
 
-// Once all 163 poses are listed, every class key has every pose its fallback
-// relies on (named characters fall back to their class).
+// Every class key has every pose its fallback relies on (named characters
+// fall back to their class).
 TEST(PictureList, BattlePosesCoverTheClassKeys) {
   const auto& list = PictureList();
-  std::size_t poses = 0;
-  for (const auto& [name, l] : list) poses += Group(name) == "BattleCharacter";
-  if (poses < 163) GTEST_SKIP() << poses << " of 163 battle pictures listed so far";
   const char* classes[] = {"ファイター", "ソルジャー", "ガード", "ハンター", "アサシン", "メイジ",
                            "アルケミスト", "スライム", "スクイッドマン", "リザードシャーマン", "キャンドルレディ",
                            "キラーラビット"};
@@ -159,38 +155,37 @@ bool PngSize(platform::Bytes b, int& w, int& h) {
   return true;
 }
 
-// Every listed picture is built in at its size. Groups not painted yet (no
-// file at all) are reported and skipped; a painted group must be whole.
+// Every listed picture is built in at its size, and nothing else is.
 TEST(BuiltInPictures, EveryListedPictureExistsWithItsSize) {
   const auto& list = PictureList();
-  std::map<std::string, std::vector<std::string>> missing;
-  std::set<std::string> painted;
   for (const auto& [name, l] : list) {
     auto bytes = platform::OpenEmbedded(ImgPath(name));
     if (!bytes) {
-      missing[Group(name)].push_back(name);
+      ADD_FAILURE() << name << " is not built in";
       continue;
     }
-    painted.insert(Group(name));
     int w = 0, h = 0;
     ASSERT_TRUE(PngSize(*bytes, w, h)) << name << " is not a PNG";
     EXPECT_EQ(w, l.width) << name;
     EXPECT_EQ(h, l.height) << name;
   }
+  std::size_t pictures = 0;
   for (auto p : platform::EmbeddedPaths()) {
     if (!p.starts_with("img/")) continue;
+    ++pictures;
     std::string name(p.substr(4, p.size() - 8));
     EXPECT_TRUE(p.ends_with(".png") && list.contains(name)) << p << " is built in but not listed";
   }
-  std::string unpainted;
-  for (const auto& [group, names] : missing) {
-    if (painted.contains(group)) {
-      for (const auto& n : names) ADD_FAILURE() << "the painted group " << group << " lacks " << n;
-    } else {
-      unpainted += " " + group + "(" + std::to_string(names.size()) + ")";
-    }
+  EXPECT_EQ(pictures, 470u);
+}
+
+// The whole set stays within its budget.
+TEST(BuiltInPictures, SetIsUnderSixtyMegabytes) {
+  std::size_t bytes = 0;
+  for (auto p : platform::EmbeddedPaths()) {
+    if (p.starts_with("img/")) bytes += platform::OpenEmbedded(p)->size();
   }
-  if (!unpainted.empty()) GTEST_SKIP() << "groups not painted yet:" << unpainted;
+  EXPECT_LT(bytes, 60u * 1000 * 1000);
 }
 
 // A tiny picture file of one premultiplied colour.
