@@ -44,7 +44,7 @@ void PaintDean(cairo_t* cr, int f) {
   k.weapon.gem = L.prop;
   k.back = [L](Ink& ink, const Joints& j, const Pose& p, const Kit&) {
     // The long white scarf streams out behind him.
-    Tails(ink, j.H(9, 11), 36 + p.flutter * 18, 7, p.flutter, M(L.accent), 2, 2.8 - p.flutter * 1.6);
+    Tails(ink, j.H(9, 11), 30 + p.flutter * 22, 7, p.flutter, M(L.accent), 2, 3.4 - p.flutter * 2.2);
   };
   k.chest = [L](Ink& ink, const Joints& j, const Pose&, const Kit&) {
     // The scarf wrapped at the neck.

@@ -645,8 +645,13 @@ void HeadShape(cairo_t* cr, const Joints& j, double r) {
 void DrawHeadBase(Ink& k, const Joints& j, const Kit& kit) {
   double r = kit.build.headR;
   k.Part([&](cairo_t* c) { HeadShape(c, j, r); }, kit.skin, 3);
-  P ear = j.H(3.5, 1.5);
-  k.Part([&](cairo_t* c) { EllipsePath(c, ear, 2.4, 3.3, j.headDeg + 90); }, kit.skin, 1);
+  // A small ear, drawn lighter than the head's outline so it does not read as a ring.
+  P ear = j.H(4.2, 1.8);
+  k.Cel([&](cairo_t* c) { EllipsePath(c, ear, 2.0, 2.9, j.headDeg + 90); }, kit.skin, 0.8);
+  k.Line([&](cairo_t* c) { EllipsePath(c, ear, 2.0, 2.9, j.headDeg + 90); }, kit.skin.shade, 1.1);
+  k.Line([&](cairo_t* c) { P a = j.H(3.6, 0.2), m = j.H(5.0, 1.6), b = j.H(3.8, 3.2);
+                           cairo_move_to(c, a.x, a.y); cairo_curve_to(c, m.x, m.y, m.x, m.y, b.x, b.y); },
+         kit.skin.line, 0.9, 0.7);
 }
 
 void DrawEyes(Ink& k, const Joints& j, Hex iris, Hex brow, int mood) {
@@ -1180,8 +1185,9 @@ Pose Motion(Style s, int f) {
         case 1:
           base({-4, -72}, 10, {-26, 0}, {20, 0});
           p.heelUpN = true;
-          p.handF = {-8, -94};
-          p.offhand = -80;
+          // The staff swings back as the free hand casts.
+          p.handF = {12, -92};
+          p.offhand = -62;
           p.handN = {-44, -108};
           p.elbowN = {0.3, 1};
           p.weapon = 180;
@@ -1191,8 +1197,8 @@ Pose Motion(Style s, int f) {
         default:
           base({-3, -73}, 6, {-24, 0}, {20, 0});
           p.heelUpN = true;
-          p.handF = {-10, -94};
-          p.offhand = -86;
+          p.handF = {10, -94};
+          p.offhand = -70;
           p.handN = {-30, -124};
           p.elbowN = {0.4, 1};
           p.weapon = -120;
