@@ -289,7 +289,7 @@ std::vector<EffectSpec> AllEffects() {
       f.Run(x, 1800, 0.7, lo, bp, hi);
       x = static_cast<float>(lo);
     }
-    return Finish(b, 0.75);
+    return Finish(b, 0.35);  // a buzzer is loud for its peak
   });
   add("Warning", [](Synth&) {  // an alarm, twice
     Buf b = Make(0.9);
@@ -303,7 +303,7 @@ std::vector<EffectSpec> AllEffects() {
       f.Run(x, 3000, 0.7, lo, bp, hi);
       x = static_cast<float>(lo);
     }
-    return Finish(b, 0.75);
+    return Finish(b, 0.32);
   });
   add("Crash1", [](Synth& sy) {  // a big decision: orchestra hit and cymbal
     Buf b = Make(2.2);

@@ -36,7 +36,7 @@ const LoopPoints kLoops[] = {
 
 constexpr float kMusicQuality = 0.2f;
 constexpr float kEffectQuality = 0.4f;
-constexpr std::int64_t kTail = 6 * kRate;     // release and reverb after the last note
+constexpr std::int64_t kTail = 5 * kRate;     // release and reverb after the last note
 constexpr std::int64_t kPad = 16384;          // frames past the loop end, so the encoder's edge lies beyond it
 constexpr std::int64_t kCrossfade = 2048;     // the intro's last frames blend into the loop's end
 
@@ -49,16 +49,17 @@ std::uint32_t Serial(const std::string& name) {
 // Builds the file: the intro, then the loop as it sounds once it has come
 // round (its own tails folded back onto its start), so that jumping from the
 // loop end to the loop start continues the sound exactly.
-Stereo AssembleLoop(const Stereo& intro, const Stereo& loop, std::int64_t I, std::int64_t L) {
-  Stereo s;
-  s.Resize(L);
-  for (std::int64_t k = 0; k * L < loop.Frames(); ++k) {
+Stereo AssembleLoop(const Stereo& intro, Stereo& loop, std::int64_t I, std::int64_t L) {
+  // Fold the loop's own tail back onto its start, in place: loop[0, L) is
+  // then the loop part as it sounds from its second time round.
+  for (std::int64_t k = 1; k * L < loop.Frames(); ++k) {
     std::int64_t from = k * L, n = std::min(L, loop.Frames() - from);
     for (std::int64_t m = 0; m < n; ++m) {
-      s.l[m] += loop.l[from + m];
-      s.r[m] += loop.r[from + m];
+      loop.l[m] += loop.l[from + m];
+      loop.r[m] += loop.r[from + m];
     }
   }
+  const Stereo& s = loop;
   Stereo f;
   f.Resize(I + L + kPad);
   for (std::int64_t n = 0; n < I && n < intro.Frames(); ++n) {
