@@ -324,7 +324,7 @@ std::vector<Page> Pages() {
                }});
 
   p.push_back({"戦闘の流れ",
-               {"戦闘では、攻め込んだ部隊が先攻です。先攻の部隊の全員が1回ずつ行動し、続いて後攻の部隊の全員が1回ずつ反撃して、戦闘は終わります。",
+               {"戦闘では、ふつうは攻め込んだ部隊が先攻です。先攻の部隊の全員が1回ずつ行動し、続いて後攻の部隊の全員が1回ずつ反撃して、戦闘は終わります。",
                 "味方の番には、ユニットごとに武器とアーツ、攻撃する相手を選びます。どちらかの部隊が全滅すると、その時点で戦闘は終わります。",
                 "戦闘中にスキップキーを押すと加速モードになり、2倍の速さで進みます。"},
                "先攻がすべて動いてから、後攻が反撃します",
@@ -555,7 +555,7 @@ std::vector<Page> Pages() {
   p.push_back({"ベノムトラップ",
                {"スキル「ベノムトラップ」を持つユニットがいる部隊は、今いる地点に罠を仕掛けられます。",
                 "部隊のメニューで「ベノムトラップ」を選び、サブキーで毒・マヒ・暗闇・呪いから種類を選びます。",
-                "敵の部隊が罠のある地点に入るか攻め込むと罠が働き、部隊の全員を状態異常にすることがあります。一人が仕掛けられる罠は一つだけです。"},
+                "敵や第三勢力の部隊が罠のある地点に入るか攻め込むと罠が働き、部隊の全員を状態異常にすることがあります。一人が仕掛けられる罠は一つだけです。"},
                "罠のある地点は暗く表示されます",
                [cx](cairo_t* cr) {
                  Road(cr, kIx + 90, kIy + 220, kIx + 330, kIy + 220);
@@ -564,8 +564,16 @@ std::vector<Page> Pages() {
                  Circle(cr, kIx + 330, kIy + 220, 31);
                  SetColor(cr, Color{0, 0, 0, 0.45});
                  cairo_fill(cr);
+                 // The trap: a venom cloud rising from the spot.
+                 for (auto [dx, dy, rr] : {std::tuple{-26.0, -30.0, 22.0}, {8.0, -44.0, 26.0}, {34.0, -22.0, 20.0}, {-6.0, -12.0, 18.0}}) {
+                   Circle(cr, kIx + 330 + dx, kIy + 220 + dy, rr);
+                   SetRadial(cr, kIx + 330 + dx, kIy + 220 + dy, 0, rr, {{0, Hex(0xA86AE0, 0.55)}, {1, Hex(0x6AC040, 0.08)}});
+                   cairo_fill(cr);
+                 }
+                 DrawPiece(cr, "Abnormity_Poisoned", kIx + 310, kIy + 120, 1.6);
+                 Label(cr, "罠", kIx + 400, kIy + 230, 22, Hex(0xD8B0FF));
                  Marker(cr, "MapTip_Enemy", kIx + 110, kIy + 220, 1.4);
-                 Arrow(cr, kIx + 160, kIy + 160, kIx + 290, kIy + 160, Hex(0xE8505A));
+                 Arrow(cr, kIx + 160, kIy + 250, kIx + 270, kIy + 250, Hex(0xE8505A));
                  const char* icons[] = {"Abnormity_Poisoned", "Abnormity_Paralyzed", "Abnormity_Blinded", "Abnormity_Cursed"};
                  for (int i = 0; i < 4; ++i) DrawPiece(cr, icons[i], cx - 110 + i * 58, kIy + 320, 1.8);
                  Label(cr, "サブキーで種類を切り替え", cx, kIy + 400, 18, Hex(0xF2EAD6), Align::Center);
