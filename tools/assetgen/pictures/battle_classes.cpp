@@ -58,9 +58,9 @@ Kit FighterKit() {
   Kit k = FieldKit();
   k.upperArm = M(kMail);
   k.torso = M(kMail);
-  k.skirt = M(kMail);
-  k.skirtLen = 16;
-  k.skirtFlare = 3;
+  k.skirt = M(kLeather);
+  k.skirtLen = 18;
+  k.skirtFlare = 4;
   k.shield = {Shield::Round, M(kLeather), Shiny(kIron), 0x5E4630, 1.05};
   k.chest = [](Ink& ink, const Joints& j, const Pose&, const Kit&) {
     MailRows(ink, j, -14, 14, -40, -10);

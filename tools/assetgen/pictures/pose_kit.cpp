@@ -908,11 +908,12 @@ Pose Motion(Style s, int f) {
             p.handN = {16, -76};
             p.weapon = -150;
           } else {
-            // Blade or haft across the body, the free hand braced behind it.
-            p.handN = {-2, -106};
-            p.weapon = -160;
-            p.grip2 = axe ? 20 : 18;
-            p.elbowN = {1, 0.6};
+            // A high block: blade or haft levelled over the head, the free
+            // hand braced against it.
+            p.handN = {8, -136};
+            p.weapon = -174;
+            p.grip2 = axe ? 22 : 26;
+            p.elbowN = {1, 0.4};
             p.elbowF = {0.2, 1};
           }
           break;
