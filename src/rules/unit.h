@@ -25,6 +25,20 @@ namespace vs {
 
 using UnitId = int64;
 
+struct Command;
+class CommandEffectMap;
+
+// How a unit takes part in a command; the battle drawing picks sprites by it.
+// Scoped, since a bare None would clash across the namespace (and with X11).
+enum class UnitCommandRelation : int64 {
+  None = 0,
+  AsAttacker = 1,
+  AsDefender = 2,
+  AsCoverer = 3,
+  AsReflecter = 4,
+  AsMordex = 5,
+};
+
 struct Unit {
   // Saved identity and growth.
   UnitId Id = 0;
@@ -103,6 +117,40 @@ struct Unit {
 
   // Full hit points and a clean battle state.
   void ResetStatus();
+
+  // Battle hooks (unitbattle.cpp).
+
+  // The one roll every passive skill goes through: the class orb's copy, then
+  // the unique orb's, then the equipped orbs' in order; the first copy that
+  // fires wins and gives its effect amount. Fallen and stunned units fail
+  // every roll but Brave Heart's, without a draw.
+  Skill::Activation JudgeSkillActivation(SkillType s, SkillLog* log);
+  Skill::Activation JudgeSkillActivation2(SkillType s, SkillLog* log, double coefficient);
+  // Heals x percent of the maximum; at a turn start also counts a fallen
+  // unit's revival down and, for the player, refunds art uses.
+  void Recover(int64 x, bool isPlayer, bool turnStart);
+  // A venom trap springs on this unit.
+  void Trapped(const Skill& trap, AbnormityType t);
+  // This unit has laid its trap on the spot.
+  void Trap(int64 vertex);
+  // The first venom-trap copy in GetSkillList order; none stops the program.
+  Skill* GetTrapSkill();
+  // At the start of its side's turn: Brave Heart may clear every state.
+  void NotifyBattleTurnStart(CommandEffectMap& m, SkillLog* log);
+  // When the battle ends; b is the support of the unit's own side.
+  void NotifyBattleEnd(const BattleSupport& b, CommandEffectMap& m);
+  // Never makes an entry in the command's effect map.
+  UnitCommandRelation IsRelatedTo(const Command* c) const;
+
+  // Command resolution (resolution.cpp).
+
+  // Resolves c against this unit with the attacking side's support A and the
+  // attacked side's support D. Hit points stay as they are: the results go
+  // into c's effect map and skill log.
+  void ReceiveCommand(Command& c, const BattleSupport& A, const BattleSupport& D);
+  // Records d points of damage to this unit in c, never below 0 hit points
+  // and at most one fall per command.
+  void ProcessDamage(Command& c, int64 d);
 };
 
 // The saved fields only: the battle state is never written. ArmLevel and
