@@ -58,8 +58,17 @@ void PaintBackground(cairo_t* cr, int w, int h) {
   Moon(cr, 190, 110, 40);
   // The last light behind the fortress.
   SunGlow(cr, 1000, horizon, 560, Hex(0xFFB060));
-  Cloud(cr, 520, 250, 420, l, 302, 0.28);
-  Cloud(cr, 880, 320, 360, l, 303, 0.25);
+  // Long thin clouds lit pink from below by the set sun.
+  for (auto [x, y, len, th] : {std::tuple{420.0, 300.0, 360.0, 9.0}, {760.0, 330.0, 420.0, 11.0}, {300.0, 352.0, 260.0, 7.0},
+                               {980.0, 268.0, 300.0, 8.0}, {600.0, 380.0, 340.0, 8.0}}) {
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, len / th, 1);
+    Circle(cr, 0, 0, th);
+    cairo_restore(cr);
+    SetLinear(cr, 0, y - th, 0, y + th, {{0, Hex(0x6A4A7A, 0.55)}, {0.6, Hex(0xC07090, 0.6)}, {1, Hex(0xF0A080, 0.75)}});
+    cairo_fill(cr);
+  }
   Mountains(cr, w, horizon - 10, 190, 304, horizon + 40, Hex(0x6A5A88), Hex(0x54467A));
   Haze(cr, w, horizon - 120, horizon + 10, Hex(0xC88080), 0.35);
   Mountains(cr, w, horizon + 10, 110, 305, horizon + 60, Hex(0x4A3E6A), Hex(0x3A305A));
