@@ -115,7 +115,7 @@ void PaintSlime(cairo_t* cr, int f) {
     const P d[] = {{-104, -30}, {-112, -14}, {-84, -40}, {-76, -8}, {-100, -48}};
     for (int i = 0; i < 5; ++i) Droplet(k, d[i], 3.2 + (i % 3), -150 + i * 35.0, m);
   }
-  if (f == 1) Droplet(k, {-116, -66}, 4, 200, m);
+  if (f == 1) Droplet(k, {-104, -72}, 4, 200, m);
 }
 
 // ---- スクイッドマン -----------------------------------------------------------
@@ -386,7 +386,7 @@ void Flame(Ink& k, P base, double h, double w, double lean, double alpha = 1) {
   auto outer = std::vector<P>{base + P{-w, 0}, base + P{-w * 0.9, -h * 0.4}, base + P{-w * 0.3 + lean * 0.5, -h * 0.75},
                               base + P{lean, -h}, base + P{w * 0.4 + lean * 0.6, -h * 0.6}, base + P{w, -h * 0.25},
                               base + P{w * 0.6, h * 0.15}, base + P{0, h * 0.22}};
-  Glow(k, base + P{lean * 0.4, -h * 0.4}, h * 0.9, m.extra1, 0.35 * alpha);
+  Glow(k, base + P{lean * 0.4, -h * 0.4}, h * 0.7, m.extra1, 0.35 * alpha);
   cairo_pattern_t* g = cairo_pattern_create_linear(base.x, base.y, base.x + lean, base.y - h);
   cairo_pattern_add_color_stop_rgba(g, 0, Red(m.extra2), Green(m.extra2), Blue(m.extra2), alpha);
   cairo_pattern_add_color_stop_rgba(g, 1, Red(m.extra1), Green(m.extra1), Blue(m.extra1), alpha);
@@ -411,7 +411,7 @@ void PaintCandleLady(cairo_t* cr, int f, bool fire) {
     if (f == 2) { p.handN = {-32, -82}; }
   }
   Kit kit;
-  kit.scale = 1.06;
+  kit.scale = 1.0;
   Mat wax{m.body, m.shade, Outline(m.shade)};
   kit.skin = wax;
   kit.upperArm = wax;
@@ -488,7 +488,7 @@ void PaintCandleLady(cairo_t* cr, int f, bool fire) {
       case kStand: whip = {h, h + P{-4, 16}, h + P{2, 34}, h + P{12, 44}, h + P{22, 42}}; break;
       case kDefend: whip = {h, h + P{-12, -6}, h + P{-18, 10}, h + P{-8, 20}, h + P{4, 10}}; break;
       case 0: whip = {h, h + P{18, 6}, h + P{36, 20}, h + P{48, 38}, h + P{46, 56}}; break;
-      case 1: whip = {h, h + P{-20, -10}, h + P{-44, -12}, h + P{-64, -4}, h + P{-82, 6}, h + P{-98, 2}}; break;
+      case 1: whip = {h, h + P{-18, -9}, h + P{-38, -11}, h + P{-54, -4}, h + P{-68, 5}, h + P{-78, 2}}; break;
       default: whip = {h, h + P{-14, 14}, h + P{-32, 22}, h + P{-46, 14}, h + P{-40, 2}, h + P{-28, 8}}; break;
     }
     ink.Line([&](cairo_t* c) { Smooth(c, whip, false); }, Outline(m.extra3), 4.2);
@@ -496,7 +496,7 @@ void PaintCandleLady(cairo_t* cr, int f, bool fire) {
     Flame(ink, whip.back(), f == 1 ? 14 : 9, f == 1 ? 5 : 3.5, f == 1 ? 6 : 1);
     if (f == 1) {
       Sparkle(ink, whip.back() + P{-4, 0}, 10, 0xFFF4C8, 0.95, 0);
-      Swoosh(ink, h + P{0, 20}, 70, -60, -185, 8, m.extra2, 0.55);
+      Swoosh(ink, h + P{0, 20}, 58, -60, -185, 8, m.extra2, 0.55);
     }
     if (f == 2)
       for (int i = 0; i < 4; ++i) Sparkle(ink, whip[3] + P{-10.0 - i * 7, -6.0 + (i % 2) * 10}, 3, m.extra2, 0.9, i * 25.0);

@@ -333,6 +333,7 @@ void PaintSchwein(cairo_t* cr, int f) {
   k.pauldron = iron;
   k.pauldronR = 10;
   k.weapon.kind = Arm::Lance;
+  k.weapon.len = 80;
   k.weapon.blade = Shiny(0x9AA0AA);
   k.weapon.trim = iron;
   k.weapon.haft = M(0x4A3020);
@@ -464,7 +465,7 @@ void PaintDolk(cairo_t* cr, int f) {
 void PaintMaxim(cairo_t* cr, int f) {
   const Look& L = LookOf("Maxim");
   Kit k = Base(L);
-  k.scale = 1.2;
+  k.scale = 1.13;
   k.bulk = 1.26;
   Mat plate = Shiny(0x2E2E38);
   k.torso = plate;
@@ -515,8 +516,8 @@ void PaintMaxim(cairo_t* cr, int f) {
     Mat iron = Shiny(0x2E2E38);
     for (double side : {-1.0, 1.0}) {
       double bx = side < 0 ? -8 : 8;
-      auto horn = HeadPts(j, {{bx - 3, -12}, {bx + side * 4, -20}, {bx + side * 12, -28}, {bx + side * 16, -40},
-                              {bx + side * 8, -30}, {bx + 3, -17}});
+      auto horn = HeadPts(j, {{bx - 3, -12}, {bx + side * 4, -19}, {bx + side * 11, -24}, {bx + side * 16, -29},
+                              {bx + side * 8, -25}, {bx + 3, -17}});
       ink.Part([&](cairo_t* c) { Smooth(c, horn, true); }, M(0xE8E0C8), 2);
     }
     auto helm = HeadPts(j, {{-14, -3}, {-13.5, -10}, {-7, -16}, {2, -17.5}, {11, -14}, {14.5, -6}, {14, 1}, {6, -3},

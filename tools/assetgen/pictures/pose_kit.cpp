@@ -164,20 +164,22 @@ void Ink::Shine(P c, double rx, double ry, double rotDeg, Hex base, double alpha
 void Swoosh(Ink& k, P c, double r, double a0, double a1, double thick, Hex col, double alpha) {
   cairo_t* cr = k.cr;
   const int n = 28;
+  // Slightly flattened: a swing reads wider than it is tall.
+  auto Sq = [](double deg) { P d = Dir(deg); return P{d.x, d.y * 0.84}; };
   std::vector<P> outer, inner;
   for (int i = 0; i <= n; ++i) {
     double t = static_cast<double>(i) / n;
     double a = a0 + (a1 - a0) * t;
     double w = thick * std::pow(t, 0.7);
-    outer.push_back(c + Dir(a) * r);
-    inner.push_back(c + Dir(a) * (r - w));
+    outer.push_back(c + Sq(a) * r);
+    inner.push_back(c + Sq(a) * (r - w));
   }
   // The band, fading in from the start of the swing.
   cairo_pattern_t* mesh = cairo_pattern_create_mesh();
   for (int i = 0; i < n; ++i) {
     double t0 = static_cast<double>(i) / n, t1 = static_cast<double>(i + 1) / n;
-    P o0 = c + Dir(a0 + (a1 - a0) * t0) * (r + 2), o1 = c + Dir(a0 + (a1 - a0) * t1) * (r + 2);
-    P i0 = c + Dir(a0 + (a1 - a0) * t0) * (r - thick - 2), i1 = c + Dir(a0 + (a1 - a0) * t1) * (r - thick - 2);
+    P o0 = c + Sq(a0 + (a1 - a0) * t0) * (r + 2), o1 = c + Sq(a0 + (a1 - a0) * t1) * (r + 2);
+    P i0 = c + Sq(a0 + (a1 - a0) * t0) * (r - thick - 2), i1 = c + Sq(a0 + (a1 - a0) * t1) * (r - thick - 2);
     cairo_mesh_pattern_begin_patch(mesh);
     cairo_mesh_pattern_move_to(mesh, o0.x, o0.y);
     cairo_mesh_pattern_line_to(mesh, o1.x, o1.y);
@@ -919,8 +921,8 @@ Pose Motion(Style s, int f) {
           break;
         case 0:
           base({8, -72}, -6, {-18, 0}, {20, 0});
-          p.handN = axe ? P{10, -140} : P{16, -134};
-          p.weapon = axe ? -48 : -28;
+          p.handN = axe ? P{12, -128} : P{16, -134};
+          p.weapon = axe ? -38 : -28;
           p.elbowN = {1, -0.3};
           p.handF = shield ? P{-18, -96} : P{-24, -100};
           p.offhand = 10;
@@ -974,8 +976,8 @@ Pose Motion(Style s, int f) {
           break;
         case 0:
           base({9, -72}, -10, {-18, 0}, {21, 0});
-          p.handN = {18, -132};
-          p.weapon = -22;
+          p.handN = {16, -124};
+          p.weapon = -12;
           p.grip2 = 11;
           p.elbowN = {1, -0.4};
           p.elbowF = {0.4, 1};
@@ -986,7 +988,7 @@ Pose Motion(Style s, int f) {
         case 1:
           base({-6, -64}, 22, {-36, 0}, {23, 0});
           p.heelUpN = true;
-          p.handN = {-38, -96};
+          p.handN = {-32, -96};
           p.weapon = 165;
           p.grip2 = 12;
           p.elbowN = {0.3, 1};
@@ -1081,7 +1083,7 @@ Pose Motion(Style s, int f) {
         case 1:
           base({-8, -68}, 16, {-36, 0}, {22, 0});
           p.heelUpN = true;
-          p.handN = {-34, -104};
+          p.handN = {-26, -104};
           p.weapon = 181;
           p.elbowN = {0.4, 1};
           p.handF = {-6, -94};
@@ -1261,7 +1263,7 @@ Pose Motion(Style s, int f) {
       switch (f) {
         case kStand:
           base({3, -74}, 3, {-16, 0}, {18, 0});
-          p.handN = {-18, -80};
+          p.handN = {-18, -74};
           p.weapon = -95;
           p.handF = {4, -84};
           p.elbowN = {1, 0.5};
@@ -1278,8 +1280,8 @@ Pose Motion(Style s, int f) {
           break;
         case 0:
           base({9, -72}, -8, {-19, 0}, {21, 0});
-          p.handN = {14, -120};
-          p.weapon = -24;
+          p.handN = {14, -112};
+          p.weapon = -22;
           p.grip2 = 16;
           p.elbowN = {1, -0.4};
           p.elbowF = {0.4, 1};
@@ -1336,7 +1338,7 @@ Pose Motion(Style s, int f) {
         case 1:
           base({-12, -66}, 18, {-40, 0}, {22, 0});
           p.heelUpN = true;
-          p.handN = {-30, -98};
+          p.handN = {-24, -98};
           p.weapon = 180;
           p.handF = {6, -92};
           p.mouth = 1;
@@ -1371,7 +1373,7 @@ void MotionFx(Ink& k, Style s, int f, const Joints& j, const Pose& p, const Kit&
       P c = j.shN;
       // Angles run from the back (0) over the top (-90) to the front (-180)
       // and on down (-270): an overhead swing decreases them.
-      double r = Len(tip - c), a1 = AngleOf(tip - c);
+      double r = Len(tip - c) * 0.93, a1 = AngleOf(tip - c);
       if (a1 > 0) a1 -= 360;
       if (a1 > -60) a1 -= 360;
       if (f == 0) Sparkle(k, tip, 6, 0xFFFFFF, 0.9, 15);
