@@ -1,12 +1,13 @@
 #pragma once
 // The records of an enemy action pattern, which every computer unit carries:
 // up to four arts, each with a weight and a rule for its target. The pattern
-// table, the weighted choice and the target rules live with the enemy AI.
+// table and the weighted choice live with the enemy AI (rules/enemyunit.h).
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "rules/art.h"
+#include "rules/class.h"
 #include "shell/util.h"
 
 namespace vs {
@@ -29,8 +30,46 @@ struct EnemyAction {
 };
 
 struct EnemyActionPattern {
-  std::string name;
+  std::string name;  // the table key; empty for generated patterns
   std::vector<EnemyAction> action;
+
+  // Copies of the actions' arts, in order.
+  std::vector<vs::Art> GetArtList() const;
+  void SetArtLevel(int64 level);
+};
+
+// The target rules, all over the party's living members in member order.
+// Any of them, random.
+class TargetStrategyRandom : public EnemyActionTargetStrategy {
+ public:
+  Unit* Choose(Party* party) override;
+};
+// The first living member.
+class TargetStrategyFirst : public EnemyActionTargetStrategy {
+ public:
+  Unit* Choose(Party* party) override;
+};
+// Mostly the weakest, sometimes the next ones up.
+class TargetStrategyDying : public EnemyActionTargetStrategy {
+ public:
+  Unit* Choose(Party* party) override;
+};
+// The one with the most hit points (the first on ties).
+class TargetStrategyNotDying : public EnemyActionTargetStrategy {
+ public:
+  Unit* Choose(Party* party) override;
+};
+// The weakest of those poisoned, paralysed, blinded or cursed; else random.
+class TargetStrategyAbnormal : public EnemyActionTargetStrategy {
+ public:
+  Unit* Choose(Party* party) override;
+};
+// The first of a class; else random.
+class TargetStrategyClass : public EnemyActionTargetStrategy {
+ public:
+  explicit TargetStrategyClass(ClassType c) : c(c) {}
+  Unit* Choose(Party* party) override;
+  ClassType c;
 };
 
 }  // namespace vs

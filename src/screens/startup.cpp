@@ -2,6 +2,7 @@
 
 #include "rules/art.h"
 #include "rules/class.h"
+#include "rules/enemyunit.h"
 #include "rules/orb.h"
 #include "rules/skill.h"
 #include "rules/unit.h"
@@ -21,6 +22,7 @@ StartupHooks GameStartupHooks() {
       ClassInit,
       ArtInit,
       UnitInit,
+      EnemyActionPatternInit,
   };
   hooks.makeTitle = NewTitleScene;
   return hooks;
