@@ -26,7 +26,7 @@ Synth::Synth(const std::string& soundfont) {
   auto* sy = new_fluid_synth(st);
   synth_ = sy;
   if (!soundfont.empty()) sfont_ = fluid_synth_sfload(sy, soundfont.c_str(), 1);
-  fluid_synth_set_interp_method(sy, -1, FLUID_INTERP_LINEAR);
+  if (sfont_ >= 0) font_ = fluid_synth_get_sfont_by_id(sy, sfont_);
 }
 
 Synth::~Synth() {
@@ -35,15 +35,14 @@ Synth::~Synth() {
 }
 
 Stereo Synth::Render(std::vector<Event> events, std::int64_t frames) {
-  auto* sy = static_cast<fluid_synth_t*>(synth_);
-  fluid_synth_all_sounds_off(sy, -1);
-  fluid_synth_system_reset(sy);
+  // Every render runs on a synthesizer of its own over this worker's loaded
+  // soundfont: a used one keeps traces of what it played (the order of its
+  // voices, its place in a block), which would change the output's last bits
+  // with the order the jobs happened to run in.
+  auto* sy = new_fluid_synth(static_cast<fluid_settings_t*>(settings_));
+  auto* font = static_cast<fluid_sfont_t*>(font_);
+  fluid_synth_add_sfont(sy, font);
   fluid_synth_set_interp_method(sy, -1, FLUID_INTERP_LINEAR);
-  // Flush whatever the reset left in FluidSynth's internal block.
-  {
-    float tl[256], tr[256];
-    fluid_synth_write_float(sy, 256, tl, 0, 1, tr, 0, 1);
-  }
   std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) {
     if (a.frame != b.frame) return a.frame < b.frame;
     return a.kind < b.kind;
@@ -76,7 +75,8 @@ Stereo Synth::Render(std::vector<Event> events, std::int64_t frames) {
     ++i;
   }
   renderTo(frames);
-  fluid_synth_all_sounds_off(sy, -1);
+  fluid_synth_remove_sfont(sy, font);
+  delete_fluid_synth(sy);
   return out;
 }
 

@@ -27,7 +27,7 @@ struct Event {
   int a = 0, b = 0;  // key/velocity, cc/value, program/bank, bend value
 };
 
-// A synthesizer with the soundfont loaded; one per worker thread.
+// The soundfont loaded once per worker thread, and renders from it.
 class Synth {
  public:
   explicit Synth(const std::string& soundfont);
@@ -40,6 +40,7 @@ class Synth {
   void* settings_ = nullptr;
   void* synth_ = nullptr;
   int sfont_ = -1;
+  void* font_ = nullptr;
 };
 
 // A Schroeder-Moorer reverb (comb and all-pass filters, no modulation), so a
