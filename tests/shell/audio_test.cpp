@@ -290,6 +290,10 @@ TEST_P(TrackSeam, LoopsWithoutAJumpAndAtSensibleLevels) {
   double aligned = mismatch(0);
   EXPECT_LT(aligned, 0.06) << "the sound after the seam differs from its continuation";
   EXPECT_LT(aligned, 0.25 * std::min(mismatch(64), mismatch(-64)));
+  double codingNoise = 0;  // RMS of what the coder made different in the two spans
+  for (std::int64_t k = 0; k < 2048; ++k)
+    for (int ch = 0; ch < 2; ++ch) codingNoise += std::pow(at(end + k, ch) - at(start + k, ch), 2);
+  codingNoise = std::sqrt(codingNoise / 4096);
   // The step across the seam is no larger than the steps around it.
   double local = 0;
   for (std::int64_t k = 1; k < 256; ++k)
@@ -297,7 +301,8 @@ TEST_P(TrackSeam, LoopsWithoutAJumpAndAtSensibleLevels) {
       local = std::max<double>(local, std::fabs(at(end - k, ch) - at(end - k - 1, ch)));
       local = std::max<double>(local, std::fabs(at(start + k, ch) - at(start + k - 1, ch)));
     }
-  for (int ch = 0; ch < 2; ++ch) EXPECT_LE(std::fabs(at(start, ch) - at(end - 1, ch)), local * 1.5 + 0.01);
+  for (int ch = 0; ch < 2; ++ch)
+    EXPECT_LE(std::fabs(at(start, ch) - at(end - 1, ch)), local * 1.5 + 4 * codingNoise + 0.01);
 
   float peak = 0;
   double acc = 0;
