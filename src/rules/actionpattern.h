@@ -14,6 +14,7 @@ namespace vs {
 
 struct Unit;
 struct Party;
+struct Command;
 
 class EnemyActionTargetStrategy {
  public:
@@ -33,6 +34,10 @@ struct EnemyActionPattern {
   std::string name;  // the table key; empty for generated patterns
   std::vector<EnemyAction> action;
 
+  // Draws an action by weight and builds its command: the unit's own art at
+  // the action's position, aimed by the action's rule (every living enemy for
+  // an art that strikes the whole party; none when nobody lives).
+  Command ChooseCommand(Unit* u, Party* own, Party* enemy) const;
   // Copies of the actions' arts, in order.
   std::vector<vs::Art> GetArtList() const;
   void SetArtLevel(int64 level);

@@ -21,6 +21,49 @@ void EnemyActionPattern::SetArtLevel(int64 level) {
   for (EnemyAction& a : action) a.art.Level = level;
 }
 
+Command EnemyActionPattern::ChooseCommand(Unit* u, Party* own, Party* enemy) const {
+  const int64 r = random.Intn(100);
+  int64 sum = 0;
+  size_t chosen = action.size();
+  for (size_t i = 0; i < action.size(); ++i) {
+    sum += action[i].p;
+    if (sum > r) {
+      chosen = i;
+      break;
+    }
+  }
+  // The loader makes every table pattern add up to 100.
+  if (chosen == action.size()) Unreachable("UNREACHABLE");
+
+  const EnemyAction& a = action[chosen];
+  Art art;
+  if (chosen < u->Art.size()) {
+    art = u->Art[chosen];
+  } else {
+    // The enemy table gives every unit its pattern's arts; fall back to the
+    // pattern's own copy rather than read past the unit's list.
+    Error("%sはアーツを%d個しか持たないのに行動パターンの%d番目が選ばれた", u->Name,
+          static_cast<int64>(u->Art.size()), static_cast<int64>(chosen + 1));
+    art = a.art;
+  }
+
+  Command c;
+  c.commandType = CommandTypeEnemyAttack;
+  c.art = art;
+  c.targetParty = enemy;
+  c.canRetarget = art.CanRetarget;
+  c.from = u;
+  c.fromParty = own;
+  c.effect = CommandEffectMap::Make();
+  c.strongVertexBonus = false;
+  if (art.Target == AllEnemies) {
+    c.target = enemy->GetLivingMemberList();
+  } else if (Unit* t = a.targetStrategy->Choose(enemy)) {
+    c.target.push_back(t);
+  }
+  return c;
+}
+
 std::string String(const EnemyAction& a) {
   return Sprintf("{art:%s p:%d targetStrategy:%s}", a.art.Name, a.p, a.targetStrategy ? "set" : "<nil>");
 }

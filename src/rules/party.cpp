@@ -60,6 +60,43 @@ void Party::Reset() {
   for (Unit* m : member) m->ResetStatus();
 }
 
+void Party::Recover(int64 x, bool turnStart) {
+  healed = false;
+  const bool isPlayer = IsPlayer(camp);
+  for (Unit* m : member) {
+    if (!isPlayer && m->hitPoint == 0) continue;
+    m->Recover(x, isPlayer, turnStart);
+    if (m->healed) healed = true;
+    // Runs once per member processed, so a party of n lowers each degree by 20n.
+    if (isPlayer && !turnStart) {
+      for (Unit* n : member) {
+        for (Abnormity& a : n->status) {
+          if (a.isValid) a.abnormality -= 20;
+        }
+      }
+    }
+  }
+}
+
+void Party::Trapped(const Skill& trap, AbnormityType t) {
+  for (Unit* m : member) m->Trapped(trap, t);
+}
+
+std::vector<Command> Party::GetAiCommand(Party* enemy, bool strongVertexBonus) {
+  std::vector<Command> commands;
+  for (Unit* m : member) {
+    if (m->hitPoint == 0 || m->IsStunned()) continue;
+    if (m->actionPattern.action.empty()) {
+      Info("%sには行動パターンがないので、このターンは何もしない", m->Name);
+      continue;
+    }
+    Command c = m->actionPattern.ChooseCommand(m, this, enemy);
+    c.strongVertexBonus = strongVertexBonus;
+    commands.push_back(std::move(c));
+  }
+  return commands;
+}
+
 bool Party::Contains(const Unit* u) const { return std::find(member.begin(), member.end(), u) != member.end(); }
 
 bool Party::IsAllDead() const {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/img.h"
+#include "rules/battle.h"
 #include "rules/skill.h"
 #include "rules/status.h"
 #include "rules/unit.h"
@@ -73,6 +74,17 @@ struct Party {
   // Strategy run state, moved flag, granted experience and every member's
   // battle state; place and healed stay.
   void Reset();
+
+  // Heals the members by x percent (a fallen computer member is skipped; a
+  // fallen player member counts down its revival at a turn start). A player
+  // party healed outside a turn start also wears its members' states down, by
+  // 20 degrees for each member processed.
+  void Recover(int64 x, bool turnStart);
+  // A venom trap springs on every member, fallen ones included.
+  void Trapped(const Skill& trap, AbnormityType t);
+  // One command for each member that can act, aimed at the enemy party; a
+  // member without a pattern does nothing.
+  std::vector<Command> GetAiCommand(Party* enemy, bool strongVertexBonus);
 
   PartyStrategy* GetStrategy() const { return strategy.get(); }
   bool Contains(const Unit* u) const;

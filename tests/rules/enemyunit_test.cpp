@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 
+#include "battlefixture.h"
 #include "harness/harness.h"
 #include "platform/tsv.h"
 #include "screens/startup.h"
@@ -432,6 +433,155 @@ TEST_F(TargetRules, DyingWithThreeOrMore) {
   SeedFloat(0.5, 0.85);
   EXPECT_EQ(TargetStrategyDying().Choose(&p), a);
   EXPECT_EQ(log.Lines().back(), "[        0][Error] ここには来ないはず");
+}
+
+// ---- command choice --------------------------------------------------------
+
+class CommandChoice : public ActionPatterns {
+ protected:
+  // An enemy as the enemy table builds one: the pattern's arts at an art level.
+  Unit* Enemy(const std::string& key, ClassType c, int64 artLevel = 2) {
+    Unit& u = units.emplace_back(test::MakeUnit("帝国兵", c, 5));
+    EnemyActionPattern p = EnemyActionPatternList.at(key);
+    p.SetArtLevel(artLevel);
+    u.Art = p.GetArtList();
+    u.actionPattern = p;
+    own.member.push_back(&u);
+    return &u;
+  }
+  Unit* Foe(const std::string& name, ClassType c, int64 hp) {
+    Unit& u = units.emplace_back(test::MakeUnit(name, c, 5));
+    u.hitPoint = hp;
+    foes.member.push_back(&u);
+    return &u;
+  }
+  static EnemyAction Act(const std::string& art, int64 p, std::shared_ptr<EnemyActionTargetStrategy> rule) {
+    for (const Art& a : ArtList) {
+      if (a.Name == art) return {a, std::move(rule), p};
+    }
+    ADD_FAILURE() << art;
+    return {};
+  }
+  std::deque<Unit> units;
+  Party own, foes;
+};
+
+TEST_F(CommandChoice, WeightDrawsAtTheBoundaries) {
+  Unit* u = Enemy("ファイター：撹乱", Fighter);  // arts of three weapons' worth
+  u->actionPattern.action = {Act("レイジングスラッシュ", 40, TargetStrategyFromWord("1番目")),
+                             Act("グランドヒット", 30, TargetStrategyFromWord("1番目")),
+                             Act("スネークバイト", 30, TargetStrategyFromWord("1番目"))};
+  u->Art = u->actionPattern.GetArtList();
+  Foe("ディーン", Hero, 100);
+  for (auto [draw, chosen] : {std::pair<int64, size_t>{0, 0}, {39, 0}, {40, 1}, {69, 1}, {70, 2}, {99, 2}}) {
+    random.Seed(test::SeedForDraws({draw}));
+    Command c = u->actionPattern.ChooseCommand(u, &own, &foes);
+    EXPECT_EQ(c.art.Name, u->Art[chosen].Name) << "draw " << draw;
+  }
+}
+
+TEST_F(CommandChoice, CommandTakesTheUnitsOwnArt) {
+  Unit* u = Enemy("アサシン：トドメ", Assassin, 4);
+  u->Art[1].Level = 1;  // the unit's copy, not the pattern's, decides
+  Unit* dean = Foe("ディーン", Hero, 300);
+  Foe("テッド", Fighter, 0);
+  random.Seed(test::SeedForDraws({75}));
+  Command c = u->actionPattern.ChooseCommand(u, &own, &foes);
+  EXPECT_EQ(c.commandType, CommandTypeEnemyAttack);
+  EXPECT_EQ(c.art.Name, "スナイプエッジ");
+  EXPECT_EQ(c.art.Level, 1);
+  EXPECT_FALSE(c.canRetarget);  // this art cannot be covered
+  EXPECT_EQ(c.from, u);
+  EXPECT_EQ(c.fromParty, &own);
+  EXPECT_EQ(c.targetParty, &foes);
+  EXPECT_TRUE(c.effect.IsMade());
+  EXPECT_TRUE(c.effect.empty());
+  EXPECT_FALSE(c.strongVertexBonus);
+  EXPECT_EQ(c.target, std::vector<Unit*>{dean});  // the only living foe
+}
+
+TEST_F(CommandChoice, WholePartyArtsStrikeEveryLivingFoe) {
+  Unit* u = Enemy("スライム：とりあえず油", Slime);
+  Unit* a = Foe("A", Hero, 10);
+  Unit* b = Foe("B", Fighter, 0);
+  Unit* c = Foe("C", Mage, 20);
+  random.Seed(1);
+  Command cmd = u->actionPattern.ChooseCommand(u, &own, &foes);
+  EXPECT_EQ(cmd.art.Target, AllEnemies);
+  EXPECT_EQ(cmd.target, (std::vector<Unit*>{a, c}));
+  EXPECT_TRUE(cmd.canRetarget);
+  a->hitPoint = 0;
+  cmd = u->actionPattern.ChooseCommand(u, &own, &foes);
+  EXPECT_EQ(cmd.target, std::vector<Unit*>{c});  // one living foe: one target
+  (void)b;
+}
+
+TEST_F(CommandChoice, NoLivingFoeLeavesTheTargetsEmpty) {
+  Unit* u = Enemy("ガード：スタン", Guard);
+  Foe("A", Hero, 0);
+  for (int64 draw : {10, 90}) {
+    random.Seed(test::SeedForDraws({draw}));
+    Command c = u->actionPattern.ChooseCommand(u, &own, &foes);
+    EXPECT_TRUE(c.target.empty()) << draw;  // used to hold one null target
+  }
+}
+
+TEST_F(CommandChoice, PatternLongerThanTheUnitsArts) {
+  test::LogCapture log;
+  Unit* u = Enemy("ハンター：撹乱", Hunter, 3);
+  u->Art.resize(1);
+  Unit* f = Foe("ディーン", Hero, 100);
+  random.Seed(test::SeedForDraws({50}));  // the second action
+  Command c = u->actionPattern.ChooseCommand(u, &own, &foes);
+  EXPECT_EQ(c.art.Name, "シャインアロー");  // the pattern's own copy
+  EXPECT_EQ(c.art.Level, 3);
+  EXPECT_EQ(c.target, std::vector<Unit*>{f});
+  EXPECT_NE(log.Text().find("[Error] 帝国兵はアーツを1個しか持たないのに行動パターンの2番目が選ばれた"),
+            std::string::npos)
+      << log.Text();
+}
+
+TEST_F(CommandChoice, WeightsShortOfTheDrawAreUnreachable) {
+  Unit* u = Enemy("ガード：標準", Guard);
+  Foe("A", Hero, 100);
+  u->actionPattern.action[1].p = 45;  // 95 in all
+  const std::uint64_t seed = test::SeedForDraws({97});
+  EXPECT_DEATH(
+      {
+        random.Seed(seed);
+        u->actionPattern.ChooseCommand(u, &own, &foes);
+      },
+      "UNREACHABLE");
+  EnemyActionPattern empty;
+  EXPECT_DEATH(empty.ChooseCommand(u, &own, &foes), "UNREACHABLE");
+}
+
+TEST_F(CommandChoice, PartyCommandsForEveryAbleMember) {
+  test::LogCapture log;
+  Unit* a = Enemy("ファイター：ザコ山賊", Fighter);
+  Unit* b = Enemy("ファイター：ザコ山賊", Fighter);
+  Unit* c = Enemy("ファイター：ザコ山賊", Fighter);
+  Unit* d = Enemy("ファイター：ザコ山賊", Fighter);
+  Unit* e = Enemy("ファイター：ザコ山賊", Fighter);
+  b->hitPoint = 0;
+  c->status[Stunned].isValid = true;
+  e->actionPattern = EnemyActionPattern{};  // a monster without arts
+  e->Name = "ボール";
+  Foe("ディーン", Hero, 100);
+  std::vector<Command> cmds = own.GetAiCommand(&foes, true);
+  ASSERT_EQ(cmds.size(), 2u);
+  EXPECT_EQ(cmds[0].from, a);
+  EXPECT_EQ(cmds[1].from, d);
+  for (const Command& cmd : cmds) {
+    EXPECT_TRUE(cmd.strongVertexBonus);
+    EXPECT_EQ(cmd.fromParty, &own);
+  }
+  EXPECT_NE(log.Text().find("ボールには行動パターンがないので、このターンは何もしない"), std::string::npos);
+  EXPECT_FALSE(own.GetAiCommand(&foes, false)[0].strongVertexBonus);
+
+  a->hitPoint = 0;
+  d->status[Stunned].isValid = true;
+  EXPECT_TRUE(own.GetAiCommand(&foes, false).empty());
 }
 
 // ---- generated patterns ----------------------------------------------------

@@ -237,6 +237,67 @@ TEST_F(PartyRules, AmbushDetectionNeedsALivingAssassin) {
   EXPECT_FALSE(p.CanAmbushDetect());
 }
 
+TEST_F(PartyRules, StandingByWearsStatesDownOncePerMember) {
+  Unit* a = Make("A", Fighter);
+  Unit* b = Make("B", Fighter);
+  Unit* c = Make("C", Fighter);
+  Unit* d = Make("D", Fighter);
+  b->status[Poisoned] = {false, true, 50, 0};
+  b->status[Blinded] = {false, false, 70, 0};  // not valid: untouched
+  Party p = PartyOf({a, b, c, d});
+  a->hitPoint -= 1;
+  p.Recover(standByRecoverPercent, false);
+  EXPECT_EQ(b->status[Poisoned].abnormality, 50 - 80);  // 20 for each of the four members
+  EXPECT_EQ(b->status[Blinded].abnormality, 70);
+  EXPECT_TRUE(p.healed);
+  EXPECT_EQ(a->hitPoint, a->GetMaxHitPoint());
+
+  p.Recover(standByRecoverPercent, false);
+  EXPECT_FALSE(p.healed);  // nobody changed
+  p.Recover(10, true);      // a turn start leaves the degrees alone
+  EXPECT_EQ(b->status[Poisoned].abnormality, -110);
+}
+
+TEST_F(PartyRules, TurnStartRecoveryAndFallenMembers) {
+  Unit* enemyUp = Make("E1", Soldier);
+  Unit* enemyDown = Make("E2", Soldier);
+  enemyUp->hitPoint = 10;
+  enemyDown->hitPoint = 0;
+  enemyDown->comeback = 2;
+  Party enemy = PartyOf({enemyUp, enemyDown}, Enemy);
+  enemy.Recover(10, true);
+  EXPECT_EQ(enemyDown->comeback, 2);  // skipped entirely
+  EXPECT_EQ(enemyDown->hitPoint, 0);
+  EXPECT_EQ(enemyUp->hitPoint, 10 + enemyUp->GetMaxHitPoint() / 10);
+  EXPECT_TRUE(enemy.healed);
+
+  Unit* down = Make("P1", Hero);
+  down->hitPoint = 0;
+  down->comeback = 2;
+  Party player = PartyOf({down});
+  player.Recover(10, true);
+  EXPECT_EQ(down->comeback, 1);  // counted down, still fallen
+  EXPECT_EQ(down->hitPoint, 0);
+  EXPECT_TRUE(player.healed);
+  player.Recover(10, true);
+  EXPECT_EQ(down->hitPoint, down->GetMaxHitPoint() / 4 + down->GetMaxHitPoint() / 10);
+}
+
+TEST_F(PartyRules, TrapSpringsOnEveryMember) {
+  Skill trap = SkillList.at(VenomTrapper);
+  trap.Level = 5;
+  trap.PossibilityMin = trap.PossibilityMax = 99;  // springs on every draw
+  Unit* a = Make("A", Fighter);
+  Unit* b = Make("B", Fighter);
+  b->hitPoint = 0;  // fallen members are not spared
+  Party p = PartyOf({a, b}, Enemy);
+  p.Trapped(trap, Paralyzed);
+  for (Unit* m : {a, b}) {
+    EXPECT_TRUE(m->status[Paralyzed].isValid) << m->Name;
+    EXPECT_EQ(m->status[Paralyzed].skillLevel, 5);
+  }
+}
+
 TEST_F(PartyRules, MarkerNames) {
   struct Case {
     Camp camp;
