@@ -322,11 +322,18 @@ std::optional<std::string> InitVideo(const VideoOptions& options) {
 
 void ShutdownVideo() {
   internal::BeforeRendererDestroyed();
-  if (renderer) SDL_DestroyRenderer(renderer);
+  // SDL leaks the target's state when the renderer goes while a texture is the target.
+  if (renderer) {
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_DestroyRenderer(renderer);
+  }
   renderer = nullptr;
   if (window) SDL_DestroyWindow(window);
   window = nullptr;
   targetKnown = false;
+  // Closing the display lets the GL driver join its worker threads, so the
+  // process ends with no stray threads (LeakSanitizer's exit check needs that).
+  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 bool VideoReady() { return renderer != nullptr; }

@@ -1,6 +1,7 @@
 #include "screens/titlescene.h"
 
 #include "platform/font.h"
+#include "shell/audio.h"
 
 namespace vs {
 
@@ -10,6 +11,7 @@ void TitleScene::Draw(platform::Image& screen) {
 }
 
 MaybeError TitleScene::Update() {
+  if (t == 0) ChangeBgm(BgmTitle);
   ++t;
   return std::nullopt;
 }
