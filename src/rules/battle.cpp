@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "rules/party.h"
 #include "shell/logger.h"
 
 namespace vs {
@@ -76,5 +77,64 @@ std::deque<CommandEffectMap::Entry>::const_iterator CommandEffectMap::end() cons
 bool Command::isCovering() const {
   return std::any_of(effect.begin(), effect.end(), [](const CommandEffectMap::Entry& e) { return e.second.isCovering; });
 }
+
+Party* Battle::GetPlayerParty() const {
+  for (Party* p : party) {
+    if (p->camp == Player) return p;
+  }
+  return nullptr;
+}
+
+Party* Battle::GetNotPlayerParty() const {
+  for (Party* p : party) {
+    if (p->camp != Player) return p;
+  }
+  return nullptr;
+}
+
+bool Battle::IsPlayerBattle() const { return party[0]->camp == Player || party[1]->camp == Player; }
+
+int64 Battle::GetPartyIndex(const Party* p) const {
+  if (p == party[0]) return 0;
+  if (p == party[1]) return 1;
+  StopProgram("unreachable!");
+}
+
+Party* Battle::GetFirstTurnParty() const { return ambushed ? party[1] : party[0]; }
+
+Party* Battle::GetSecondTurnParty() const { return ambushed ? party[0] : party[1]; }
+
+Party* Battle::GetNTurnParty(int64 n) const {
+  if (n != 0 && n != 1) StopProgram("Unreachable here ... GetNTurnParty");
+  return ambushed ? party[static_cast<size_t>(1 - n)] : party[static_cast<size_t>(n)];
+}
+
+std::pair<Party*, Party*> Battle::GetCurrentAttackerDefenderParty() const {
+  if (state == FirstTurn) return {GetFirstTurnParty(), GetSecondTurnParty()};
+  if (state == SecondTurn) return {GetSecondTurnParty(), GetFirstTurnParty()};
+  StopProgram(Sprintf("unreachable! %d", static_cast<int64>(state)));
+}
+
+Party* Battle::GetLeftParty() const { return IsPlayerBattle() ? GetNotPlayerParty() : party[1]; }
+
+Party* Battle::GetRightParty() const { return IsPlayerBattle() ? GetPlayerParty() : party[0]; }
+
+Party* Battle::GetLeftRightParty(int64 n) const {
+  if (n == 0) return GetLeftParty();
+  if (n == 1) return GetRightParty();
+  StopProgram("GetLeftRightParty に 0/1 以外が渡された！");
+}
+
+BattleSupport& Battle::GetBattleSupportOf(const Party* p) {
+  if (p == party[0]) return battleSupport[0];
+  if (p == party[1]) return battleSupport[1];
+  StopProgram("GetBattleSupportOf に無効なパーティのアドレスが渡された！");
+}
+
+const BattleSupport& Battle::GetBattleSupportOf(const Party* p) const {
+  return const_cast<Battle*>(this)->GetBattleSupportOf(p);
+}
+
+bool Battle::IsEveryPartyAlive() const { return !party[0]->IsAllDead() && !party[1]->IsAllDead(); }
 
 }  // namespace vs

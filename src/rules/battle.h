@@ -127,6 +127,30 @@ struct Battle {
   std::array<BattleSupport, 2> battleSupport{};  // in party order
   // The standing party acts first.
   bool ambushed = false;
+
+  // The first party of the player's camp, or null.
+  Party* GetPlayerParty() const;
+  // The first party of another camp, or null.
+  Party* GetNotPlayerParty() const;
+  bool IsPlayerBattle() const;
+  // 0 for party[0], 1 for party[1]; any other party stops the program.
+  int64 GetPartyIndex(const Party* p) const;
+  Party* GetFirstTurnParty() const;
+  Party* GetSecondTurnParty() const;
+  // The party acting n-th (n 0 or 1).
+  Party* GetNTurnParty(int64 n) const;
+  // (attacking, defending) in the first or the second turn.
+  std::pair<Party*, Party*> GetCurrentAttackerDefenderParty() const;
+  Party* GetMovingParty() const { return party[0]; }
+  // The screen's sides: the player's party on the right; between two computer
+  // camps the standing party on the left, the mover on the right.
+  Party* GetLeftParty() const;
+  Party* GetRightParty() const;
+  Party* GetLeftRightParty(int64 n) const;
+  BattleSupport& GetBattleSupportOf(const Party* p);
+  const BattleSupport& GetBattleSupportOf(const Party* p) const;
+  // Each party still has a member with hit points.
+  bool IsEveryPartyAlive() const;
 };
 
 }  // namespace vs

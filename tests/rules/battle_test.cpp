@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "rules/party.h"
 #include "rules/unit.h"
 #include "tables.h"
 
@@ -188,6 +189,134 @@ TEST(Command, IsCoveringLooksAtEveryEntry) {
   c.effect.Covering(&b);
   EXPECT_TRUE(c.isCovering());
   EXPECT_EQ(c.commandType, CommandTypeEnemyAttack);
+}
+
+// Two parties of chosen camps, each with one living member unless told.
+struct TwoParties {
+  Unit moverUnit, standerUnit;
+  Party mover, stander;
+  Battle b;
+  TwoParties(Camp moverCamp, Camp standerCamp) {
+    moverUnit.hitPoint = 10;
+    standerUnit.hitPoint = 10;
+    mover.camp = moverCamp;
+    mover.member = {&moverUnit};
+    stander.camp = standerCamp;
+    stander.member = {&standerUnit};
+    b.party = {&mover, &stander};
+  }
+};
+
+TEST(Battle, AFreshBattleHasNoSupports) {
+  Battle b;
+  for (const BattleSupport& s : b.battleSupport) {
+    EXPECT_EQ(s.typ, NoBattleSupport);
+    EXPECT_EQ(s.owner, nullptr);
+    EXPECT_FALSE(s.valid);
+  }
+  EXPECT_EQ(b.state, BattleStarting);
+  EXPECT_FALSE(b.ambushed);
+}
+
+TEST(Battle, SidesAndTurnOrder) {
+  struct Case {
+    const char* name;
+    Camp moverCamp, standerCamp;
+    bool ambushed;
+    // 'm' the mover, 's' the stander, '-' none
+    char player, notPlayer, first, second, left, right;
+    bool playerBattle;
+  } cases[] = {
+      {"player attacks", Player, Enemy, false, 'm', 's', 'm', 's', 's', 'm', true},
+      {"player defends", Enemy, Player, false, 's', 'm', 'm', 's', 'm', 's', true},
+      {"player defends from an ambush", Enemy, Player, true, 's', 'm', 's', 'm', 'm', 's', true},
+      {"enemy moves onto the third force", Enemy, ThirdForce, false, '-', 'm', 'm', 's', 's', 'm', false},
+      {"third force ambushes the enemy", Enemy, ThirdForce, true, '-', 'm', 's', 'm', 's', 'm', false},
+  };
+  for (const auto& c : cases) {
+    TwoParties t(c.moverCamp, c.standerCamp);
+    t.b.ambushed = c.ambushed;
+    auto pick = [&](char which) -> Party* {
+      return which == 'm' ? &t.mover : which == 's' ? &t.stander : nullptr;
+    };
+    EXPECT_EQ(t.b.GetPlayerParty(), pick(c.player)) << c.name;
+    EXPECT_EQ(t.b.GetNotPlayerParty(), pick(c.notPlayer)) << c.name;
+    EXPECT_EQ(t.b.IsPlayerBattle(), c.playerBattle) << c.name;
+    EXPECT_EQ(t.b.GetFirstTurnParty(), pick(c.first)) << c.name;
+    EXPECT_EQ(t.b.GetSecondTurnParty(), pick(c.second)) << c.name;
+    EXPECT_EQ(t.b.GetNTurnParty(0), pick(c.first)) << c.name;
+    EXPECT_EQ(t.b.GetNTurnParty(1), pick(c.second)) << c.name;
+    EXPECT_EQ(t.b.GetMovingParty(), &t.mover) << c.name;
+    EXPECT_EQ(t.b.GetLeftParty(), pick(c.left)) << c.name;
+    EXPECT_EQ(t.b.GetRightParty(), pick(c.right)) << c.name;
+    EXPECT_EQ(t.b.GetLeftRightParty(0), pick(c.left)) << c.name;
+    EXPECT_EQ(t.b.GetLeftRightParty(1), pick(c.right)) << c.name;
+    t.b.state = FirstTurn;
+    EXPECT_EQ(t.b.GetCurrentAttackerDefenderParty(), std::make_pair(pick(c.first), pick(c.second))) << c.name;
+    t.b.state = SecondTurn;
+    EXPECT_EQ(t.b.GetCurrentAttackerDefenderParty(), std::make_pair(pick(c.second), pick(c.first))) << c.name;
+  }
+}
+
+TEST(Battle, PartyIndexSupportsAndSurvival) {
+  TwoParties t(Player, Enemy);
+  EXPECT_EQ(t.b.GetPartyIndex(&t.mover), 0);
+  EXPECT_EQ(t.b.GetPartyIndex(&t.stander), 1);
+  t.b.battleSupport[1] = {Block, &t.standerUnit, true};
+  EXPECT_EQ(t.b.GetBattleSupportOf(&t.stander).typ, Block);
+  EXPECT_EQ(t.b.GetBattleSupportOf(&t.mover).typ, NoBattleSupport);
+  t.b.GetBattleSupportOf(&t.mover).typ = InFight;  // the support choice writes through it
+  EXPECT_EQ(t.b.battleSupport[0].typ, InFight);
+  // The same party on both sides: index 0 is compared first.
+  t.b.party = {&t.mover, &t.mover};
+  EXPECT_EQ(t.b.GetPartyIndex(&t.mover), 0);
+  EXPECT_EQ(t.b.GetBattleSupportOf(&t.mover).typ, InFight);
+
+  struct Case {
+    const char* name;
+    int64 moverHp, standerHp;
+    bool standerEmpty;
+    bool alive;
+  } cases[] = {
+      {"both stand", 1, 1, false, true},
+      {"mover down", 0, 1, false, false},
+      {"stander down", 1, 0, false, false},
+      {"stander without members", 1, 1, true, false},
+  };
+  for (const auto& c : cases) {
+    TwoParties p(Player, Enemy);
+    p.moverUnit.hitPoint = c.moverHp;
+    p.standerUnit.hitPoint = c.standerHp;
+    if (c.standerEmpty) p.stander.member.clear();
+    EXPECT_EQ(p.b.IsEveryPartyAlive(), c.alive) << c.name;
+  }
+}
+
+TEST(BattleDeathTest, GettersStopOnValuesThatCannotOccur) {
+  TwoParties t(Player, Enemy);
+  Party stranger;
+  struct Case {
+    std::function<void()> call;
+    const char* message;
+  } cases[] = {
+      {[&] { t.b.GetPartyIndex(&stranger); }, "unreachable!"},
+      {[&] { t.b.GetNTurnParty(2); }, "Unreachable here ... GetNTurnParty"},
+      {[&] {
+         t.b.state = SecondTurnArtsChoosing;
+         t.b.GetCurrentAttackerDefenderParty();
+       },
+       "unreachable! 5"},
+      {[&] { t.b.GetLeftRightParty(-1); }, "GetLeftRightParty に 0/1 以外が渡された！"},
+      {[&] { t.b.GetBattleSupportOf(&stranger); }, "GetBattleSupportOf に無効なパーティのアドレスが渡された！"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EXIT(
+        {
+          test::LogToStderr();
+          c.call();
+        },
+        testing::ExitedWithCode(1), c.message);
+  }
 }
 
 }  // namespace
