@@ -49,6 +49,7 @@ void ConsoleWritePlain(std::string_view text) {
 
 void ConsoleSetDiscard(bool d) { discard.store(d); }
 bool ConsoleDiscarding() { return discard.load(); }
+bool ConsoleWouldWrite() { return capture.load() != nullptr || !discard.load(); }
 
 void ConsoleSetCapture(ConsoleCapture fn, void* user) {
   captureUser.store(user);

@@ -14,6 +14,9 @@ void ConsoleWritePlain(std::string_view text);
 // Release builds discard all console output; tests may capture it instead.
 void ConsoleSetDiscard(bool discard);
 bool ConsoleDiscarding();
+// A write would reach something: a capture hook, or the console while it is
+// not discarding. Lets callers skip building text that nobody will see.
+bool ConsoleWouldWrite();
 
 // A capture hook for tests: when set, every write goes to it instead of stdout.
 using ConsoleCapture = void (*)(void* user, ConsoleColor color, bool colored, std::string_view text);

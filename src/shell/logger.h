@@ -11,6 +11,8 @@
 #include <type_traits>
 #include <typeinfo>
 
+#include "platform/console.h"
+
 namespace vs {
 
 namespace logfmt {
@@ -123,18 +125,22 @@ std::string Sprintf(std::string_view fmt, const A&... args) {
 
 template <typename... A>
 void Info(std::string_view fmt, const A&... args) {
+  // Release builds discard the log: format nothing then.
+  if (!platform::ConsoleWouldWrite()) return;
   const logfmt::Arg list[] = {logfmt::MakeArg(args)..., logfmt::Arg{}};
   logfmt::WriteLine(logfmt::Level::Info, fmt, std::span<const logfmt::Arg>(list, sizeof...(A)), sizeof...(A) > 0);
 }
 
 template <typename... A>
 void Warn(std::string_view fmt, const A&... args) {
+  if (!platform::ConsoleWouldWrite()) return;
   const logfmt::Arg list[] = {logfmt::MakeArg(args)..., logfmt::Arg{}};
   logfmt::WriteLine(logfmt::Level::Warn, fmt, std::span<const logfmt::Arg>(list, sizeof...(A)), sizeof...(A) > 0);
 }
 
 template <typename... A>
 void Error(std::string_view fmt, const A&... args) {
+  if (!platform::ConsoleWouldWrite()) return;
   const logfmt::Arg list[] = {logfmt::MakeArg(args)..., logfmt::Arg{}};
   logfmt::WriteLine(logfmt::Level::Error, fmt, std::span<const logfmt::Arg>(list, sizeof...(A)), sizeof...(A) > 0);
 }

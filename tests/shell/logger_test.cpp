@@ -76,6 +76,37 @@ TEST(Format, Verbs) {
   for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
 }
 
+// Counts how often a log line asked for its text.
+struct Costly {
+  int* asked;
+  std::string String() const {
+    *asked += 1;
+    return "高くつく値";
+  }
+};
+
+TEST(LogLine, NothingIsFormattedWhileTheLogIsDiscarded) {
+  int asked = 0;
+  const bool wasDiscarding = platform::ConsoleDiscarding();
+  platform::ConsoleSetDiscard(true);
+  EXPECT_FALSE(platform::ConsoleWouldWrite());
+  Info("%v", Costly{&asked});
+  Warn("%v", Costly{&asked});
+  Error("%v", Costly{&asked});
+  EXPECT_EQ(asked, 0);
+  {
+    // A capture hook still sees every line, discarding or not.
+    test::LogCapture log;
+    EXPECT_TRUE(platform::ConsoleWouldWrite());
+    Info("%v", Costly{&asked});
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(log.Text(), "[        0][Info  ] 高くつく値\n");
+  }
+  platform::ConsoleSetDiscard(false);
+  EXPECT_TRUE(platform::ConsoleWouldWrite());
+  platform::ConsoleSetDiscard(wasDiscarding);
+}
+
 TEST(LogLine, PlainLineHasNoPrefix) {
   test::LogCapture log;
   LogPlain("Background_Nothingという画像は存在しない\n");
