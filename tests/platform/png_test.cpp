@@ -12,7 +12,8 @@ namespace {
 // Writes a PNG of any layout libpng knows, rows given as raw bytes.
 std::vector<std::uint8_t> Write(int w, int h, int depth, int colorType, bool interlace,
                                 const std::vector<std::vector<std::uint8_t>>& rows,
-                                const std::vector<png_color>& palette = {}, const std::vector<png_byte>& trns = {}) {
+                                const std::vector<png_color>& palette = {}, const std::vector<png_byte>& trns = {},
+                                int filter = -1) {
   std::vector<std::uint8_t> out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
@@ -31,6 +32,10 @@ std::vector<std::uint8_t> Write(int w, int h, int depth, int colorType, bool int
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   if (!palette.empty()) png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
   if (!trns.empty()) png_set_tRNS(png, info, trns.data(), static_cast<int>(trns.size()), nullptr);
+  if (filter >= 0) {
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, filter);
+    png_set_compression_buffer_size(png, 256);  // many small data chunks
+  }
   png_write_info(png, info);
   std::vector<png_bytep> ptrs;
   for (const auto& r : rows) ptrs.push_back(const_cast<png_bytep>(r.data()));
@@ -79,6 +84,36 @@ TEST(DecodePNG, EveryLayoutBecomesPremultipliedBGRA) {
     EXPECT_TRUE(d->premultiplied);
     EXPECT_EQ(Px(*d, 0, 0), c.first) << c.what;
     EXPECT_EQ(Px(*d, 1, 0), c.second) << c.what;
+  }
+}
+
+TEST(DecodePNG, EveryRowFilterAndSplitDataDecodeExactly) {
+  // Noisy pixels so each filter really predicts; alpha across its whole range.
+  const int w = 37, h = 9;
+  std::uint32_t seed = 12345;
+  auto next = [&] { return static_cast<std::uint8_t>((seed = seed * 1103515245u + 12345u) >> 16); };
+  for (int channels : {3, 4}) {
+    std::vector<std::vector<std::uint8_t>> rows(h, std::vector<std::uint8_t>(static_cast<std::size_t>(w) * channels));
+    for (auto& r : rows)
+      for (auto& b : r) b = next();
+    for (int filter : {PNG_FILTER_NONE, PNG_FILTER_SUB, PNG_FILTER_UP, PNG_FILTER_AVG, PNG_FILTER_PAETH, PNG_ALL_FILTERS}) {
+      auto file = Write(w, h, 8, channels == 3 ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA, false, rows, {}, {}, filter);
+      auto d = DecodePNG(Bytes(file), true);
+      ASSERT_TRUE(d) << channels << " channels, filter " << filter;
+      for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+          const std::uint8_t* s = &rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x) * channels];
+          unsigned a = channels == 4 ? s[3] : 255;
+          auto pm = [&](unsigned c) {
+            if (a == 255) return static_cast<int>(c);
+            unsigned t = c * a + 128;
+            return static_cast<int>((t + (t >> 8)) >> 8);
+          };
+          ASSERT_EQ(Px(*d, x, y), (std::array<int, 4>{pm(s[2]), pm(s[1]), pm(s[0]), static_cast<int>(a)}))
+              << channels << " channels, filter " << filter << " at " << x << "," << y;
+        }
+      }
+    }
   }
 }
 
