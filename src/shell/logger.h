@@ -123,26 +123,27 @@ std::string Sprintf(std::string_view fmt, const A&... args) {
   return logfmt::Format(fmt, std::span<const logfmt::Arg>(list, sizeof...(A)));
 }
 
-template <typename... A>
-void Info(std::string_view fmt, const A&... args) {
+namespace logfmt {
+template <Level level, typename... A>
+void Log(std::string_view fmt, const A&... args) {
   // Release builds discard the log: format nothing then.
   if (!platform::ConsoleWouldWrite()) return;
-  const logfmt::Arg list[] = {logfmt::MakeArg(args)..., logfmt::Arg{}};
-  logfmt::WriteLine(logfmt::Level::Info, fmt, std::span<const logfmt::Arg>(list, sizeof...(A)), sizeof...(A) > 0);
+  const Arg list[] = {MakeArg(args)..., Arg{}};
+  WriteLine(level, fmt, std::span<const Arg>(list, sizeof...(A)), sizeof...(A) > 0);
 }
+}  // namespace logfmt
 
+template <typename... A>
+void Info(std::string_view fmt, const A&... args) {
+  logfmt::Log<logfmt::Level::Info>(fmt, args...);
+}
 template <typename... A>
 void Warn(std::string_view fmt, const A&... args) {
-  if (!platform::ConsoleWouldWrite()) return;
-  const logfmt::Arg list[] = {logfmt::MakeArg(args)..., logfmt::Arg{}};
-  logfmt::WriteLine(logfmt::Level::Warn, fmt, std::span<const logfmt::Arg>(list, sizeof...(A)), sizeof...(A) > 0);
+  logfmt::Log<logfmt::Level::Warn>(fmt, args...);
 }
-
 template <typename... A>
 void Error(std::string_view fmt, const A&... args) {
-  if (!platform::ConsoleWouldWrite()) return;
-  const logfmt::Arg list[] = {logfmt::MakeArg(args)..., logfmt::Arg{}};
-  logfmt::WriteLine(logfmt::Level::Error, fmt, std::span<const logfmt::Arg>(list, sizeof...(A)), sizeof...(A) > 0);
+  logfmt::Log<logfmt::Level::Error>(fmt, args...);
 }
 
 // A plain white line without the prefix (the picture registry's load errors).
