@@ -3,12 +3,12 @@
 // wiped, some off the map). Prints nanoseconds per query; the aim is under
 // 1 us for every one.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <deque>
 #include <numbers>
 #include <vector>
 
+#include "benchutil.h"
 #include "map/model/globalmapscene.h"
 #include "map/model/mapinfo.h"
 
@@ -60,27 +60,10 @@ void Build(World& w) {
   for (int i = 0; i < 4; ++i) add(vs::ThirdForce, 33 + i, 5, false, false);
 }
 
-using Clock = std::chrono::steady_clock;
-
-// Best nanoseconds per query over several batches of about 50 ms; each call of
-// f runs `queries` queries.
+// Best nanoseconds per query; each call of f runs `queries` queries.
 template <class F>
 double Measure(int queries, F&& f) {
-  int n = 1;
-  for (;;) {
-    auto t0 = Clock::now();
-    for (int i = 0; i < n; ++i) f();
-    double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
-    if (us > 50000 || n > (1 << 24)) break;
-    n *= 2;
-  }
-  double best = 1e300;
-  for (int round = 0; round < 7; ++round) {
-    auto t0 = Clock::now();
-    for (int i = 0; i < n; ++i) f();
-    best = std::min(best, std::chrono::duration<double, std::nano>(Clock::now() - t0).count() / n / queries);
-  }
-  return best;
+  return bench::BestNanosPerCall(f) / queries;
 }
 
 }  // namespace bench

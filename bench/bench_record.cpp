@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "benchutil.h"
 #include "shell/config.h"
 #include "shell/recordstream.h"
 
@@ -167,26 +168,10 @@ Save MakeSave() {
   return s;
 }
 
-using Clock = std::chrono::steady_clock;
-
-// Best microseconds per call over several batches of about 50 ms each.
+// Best microseconds per call.
 template <class F>
 double Measure(F&& f) {
-  int n = 1;
-  for (;;) {
-    auto t0 = Clock::now();
-    for (int i = 0; i < n; ++i) f();
-    double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
-    if (us > 50000 || n > (1 << 24)) break;
-    n *= 2;
-  }
-  double best = 1e300;
-  for (int round = 0; round < 7; ++round) {
-    auto t0 = Clock::now();
-    for (int i = 0; i < n; ++i) f();
-    best = std::min(best, std::chrono::duration<double, std::micro>(Clock::now() - t0).count() / n);
-  }
-  return best;
+  return bench::BestNanosPerCall(f) / 1000.0;
 }
 
 void Report(const char* what, std::size_t bytes, double us) {

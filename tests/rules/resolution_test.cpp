@@ -35,14 +35,7 @@ using test::SetClassSkill;
 using test::SetUniqueSkill;
 using test::SkillAt;
 
-const Art& TableArt(const std::string& name) {
-  for (const Art& a : ArtList) {
-    if (a.Name == name) return a;
-  }
-  static Art none;
-  ADD_FAILURE() << name;
-  return none;
-}
+using test::TableArt;
 
 // A skill that always fires with the effect amount, or never fires.
 Skill Always(SkillType t, int64 effect = 0, int64 level = 0) { return FixedSkill(t, level, 100, effect); }

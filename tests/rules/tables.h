@@ -52,6 +52,16 @@ inline std::string Replace(std::string text, std::string_view from, std::string_
   return text;
 }
 
+// The art of the art table with this name (a test failure when there is none).
+inline const Art& TableArt(const std::string& name) {
+  for (const Art& a : ArtList) {
+    if (a.Name == name) return a;
+  }
+  static Art none;
+  ADD_FAILURE() << "no art named " << name;
+  return none;
+}
+
 // Every test of this program starts from the real tables.
 class RealTables : public ::testing::Test {
  protected:

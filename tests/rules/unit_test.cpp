@@ -31,14 +31,7 @@ class UnitRules : public test::RealTables {
     u.ResetStatus();
     return u;
   }
-  static const Art& TableArt(const std::string& name) {
-    for (const Art& a : ArtList) {
-      if (a.Name == name) return a;
-    }
-    static Art none;
-    ADD_FAILURE() << name;
-    return none;
-  }
+  static const Art& TableArt(const std::string& name) { return test::TableArt(name); }
 };
 
 TEST_F(UnitRules, DerivedStatsWithAndWithoutStates) {

@@ -31,14 +31,7 @@ class UnitBattle : public test::RealTables {
     test::RealTables::SetUp();
     g.t = 0;
   }
-  static const Art& TableArt(const std::string& name) {
-    for (const Art& a : ArtList) {
-      if (a.Name == name) return a;
-    }
-    static Art none;
-    ADD_FAILURE() << name;
-    return none;
-  }
+  static const Art& TableArt(const std::string& name) { return test::TableArt(name); }
   SkillLog log;
 };
 using UnitBattleDeathTest = UnitBattle;
