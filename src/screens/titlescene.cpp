@@ -1,19 +1,73 @@
 #include "screens/titlescene.h"
 
-#include "platform/font.h"
+#include "data/img.h"
+#include "platform/loop.h"
 #include "shell/audio.h"
+#include "shell/config.h"
 
 namespace vs {
 
-void TitleScene::Draw(platform::Image& screen) {
-  screen.Fill(platform::Color{16, 24, 48, 255});
-  platform::DebugPrint(screen, chosen == FromSaveData ? "ヴェノスピア\nつづきから" : "ヴェノスピア\nはじめから");
+bool GameLaunch = false;
+
+namespace {
+// Red, green and blue scaled by f; f below 0 hides the picture entirely.
+platform::DrawImageOptions Fade(double f) {
+  platform::DrawImageOptions op;
+  if (f < 0) {
+    op.colorScale.Scale(0, 0, 0, 0);
+  } else if (f < 1) {
+    auto s = static_cast<float>(f);
+    op.colorScale.Scale(s, s, s, 1);
+  }
+  return op;
 }
+}  // namespace
 
 MaybeError TitleScene::Update() {
-  if (t == 0) ChangeBgm(BgmTitle);
-  ++t;
+  if (t == 0 && !GameLaunch) {
+    ChangeBgm(BgmTitle);
+    GameLaunch = true;
+  }
+  t += 1;
+  const auto& pad = conf.Pad;
+  if (t < TitleTotalFadingInTime && pad.IsJustAnyKeyPressed()) {
+    t += TitleTotalFadingInTime;
+    return std::nullopt;
+  }
+  if (pad.IsJustKeyPressed(A)) {
+    if (chosen == Exit) {
+      platform::RequestQuit();
+    } else {
+      PlaySE(SeUnable);
+    }
+    return std::nullopt;
+  }
+  if (pad.IsJustKeyPressed(B)) return std::nullopt;
+  if (pad.IsKeyLongPressed(Up)) {
+    chosen -= 1;
+    PlaySE(SeChangeChoice);
+  } else if (pad.IsKeyLongPressed(Down)) {
+    chosen += 1;
+    PlaySE(SeChangeChoice);
+  }
+  chosen = (chosen + TitleChoiceCount) % TitleChoiceCount;
   return std::nullopt;
+}
+
+void TitleScene::Draw(platform::Image& screen) {
+  if (pseudoScreen.IsEmpty()) pseudoScreen = platform::Image::Create(ScreenWidth, ScreenHeight);
+  pseudoScreen.Clear();
+  auto phase = [&](std::int64_t start, std::int64_t length) {
+    if (t < start) return -1.0;
+    if (t < start + length) return static_cast<double>(t - start) / static_cast<double>(length);
+    return 1.0;
+  };
+  pseudoScreen.DrawImage(data::LoadImage(data::TitleBack), Fade(phase(0, TitleBackGroundFadingInTime)));
+  pseudoScreen.DrawImage(data::LoadImage(data::TitleLogo),
+                         Fade(phase(TitleBackGroundFadingInTime, TitleLogoFadingInTime)));
+  pseudoScreen.DrawImage(data::LoadImage(data::TitleMenu[static_cast<std::size_t>(chosen)]),
+                         Fade(phase(TitleBackGroundFadingInTime + TitleLogoFadingInTime, TitleChoiceFadingInTime)));
+  screen.DrawImage(pseudoScreen, Fade(fadeOut ? 1.0 - static_cast<double>(t2) / FadeOutTime : 1.0));
 }
 
 std::shared_ptr<Scene> NewTitleScene(bool preselectContinue) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "platform/image.h"
 #include "shell/main.h"
 
 namespace vs {
@@ -8,16 +9,33 @@ namespace vs {
 using TitleSceneChoice = std::int64_t;
 constexpr TitleSceneChoice FromBeginning = 0;
 constexpr TitleSceneChoice FromSaveData = 1;
+constexpr TitleSceneChoice Configuration = 2;
+constexpr TitleSceneChoice Credit = 3;
+constexpr TitleSceneChoice Exit = 4;
+constexpr TitleSceneChoice TitleChoiceCount = 5;
 
-// A plain stand-in for the title screen, until the real one is built.
+constexpr std::int64_t TitleBackGroundFadingInTime = 45;
+constexpr std::int64_t TitleLogoFadingInTime = 45;
+constexpr std::int64_t TitleChoiceFadingInTime = 30;
+constexpr std::int64_t TitleTotalFadingInTime = 120;
+
+// Set once the title music has been started in this process.
+extern bool GameLaunch;
+
+// The first screen: background, logo and the five-entry menu fade in. The
+// screens the menu leads to are not built yet; choosing them says so with the
+// "unable" sound, and only the last entry acts (it ends the game).
 class TitleScene : public Scene {
  public:
   explicit TitleScene(TitleSceneChoice chosen) : chosen(chosen) {}
   void Draw(platform::Image& screen) override;
   MaybeError Update() override;
 
-  TitleSceneChoice chosen = FromBeginning;
   std::int64_t t = 0;
+  TitleSceneChoice chosen = FromBeginning;
+  bool fadeOut = false;
+  platform::Image pseudoScreen;
+  std::int64_t t2 = 0;
 };
 
 std::shared_ptr<Scene> NewTitleScene(bool preselectContinue);

@@ -1,0 +1,56 @@
+#include "screens/titlescene.h"
+
+#include <gtest/gtest.h>
+
+#include "harness/harness.h"
+#include "shell/config.h"
+
+namespace vs {
+namespace {
+
+class Title : public ::testing::Test {
+ protected:
+  void SetUp() override { conf = GlobalConfig::Defaults(); }
+};
+
+TEST_F(Title, AnyButtonDuringTheFadeCompletesItWithoutChoosing) {
+  auto title = std::make_shared<TitleScene>(FromBeginning);
+  test::SceneRunner run(title);
+  run.Run(10);
+  EXPECT_EQ(title->t, 10);
+  run.Run(1, {{11, {Down}}});
+  EXPECT_EQ(title->t, 11 + TitleTotalFadingInTime);
+  EXPECT_EQ(title->chosen, FromBeginning);  // the same press chose nothing
+}
+
+TEST_F(Title, MenuWrapsBothWaysAndRepeatsWhileHeld) {
+  auto title = std::make_shared<TitleScene>(FromBeginning);
+  title->t = TitleTotalFadingInTime;
+  test::SceneRunner run(title);
+  run.Run(2, {{1, {Up}}, {2, {}}});
+  EXPECT_EQ(title->chosen, Exit);
+  run.Run(2, {{3, {Down}}, {4, {}}});
+  EXPECT_EQ(title->chosen, FromBeginning);
+  // Held down: frame 1, then 32, 40, 48, 56 and every second frame from 60 on.
+  run.Run(61, {{5, {Down}}});
+  // Six moves in 61 held frames (1, 32, 40, 48, 56, 60): from the first entry to the second.
+  EXPECT_EQ(title->chosen, 6 % TitleChoiceCount);
+}
+
+TEST_F(Title, FadesInBackgroundThenLogoThenMenu) {
+  if (!test::EnsureVideo()) GTEST_SKIP() << "no renderer";
+  auto title = std::make_shared<TitleScene>(FromSaveData);
+  test::SceneRunner run(title);
+  auto brightness = [&](int x, int y) {
+    auto c = run.Draw().At(x, y);
+    return c.r + c.g + c.b;
+  };
+  run.Run(1);
+  int early = brightness(640, 650);
+  run.Run(200);
+  int late = brightness(640, 650);
+  EXPECT_LT(early, late);
+}
+
+}  // namespace
+}  // namespace vs
