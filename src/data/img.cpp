@@ -86,6 +86,39 @@ platform::Image LoadImage(std::string_view name) {
 
 std::pair<platform::Image, MaybeError> TryLoadImage(std::string_view name) { return Load(name); }
 
+struct PendingImages::State {
+  std::vector<std::string> names;
+  std::vector<std::optional<platform::DecodedImage>> decoded;
+  std::thread worker;
+};
+
+PendingImages::PendingImages(std::vector<std::string> names) : state_(std::make_unique<State>()) {
+  state_->names = std::move(names);
+  state_->decoded.resize(state_->names.size());
+  State* st = state_.get();
+  state_->worker = std::thread([st] {
+    for (std::size_t i = 0; i < st->names.size(); ++i) {
+      std::string error;
+      st->decoded[i] = Decode(st->names[i], true, error);  // a failure is reported by a later LoadImage
+    }
+  });
+}
+
+PendingImages::~PendingImages() {
+  if (state_->worker.joinable()) state_->worker.join();
+}
+
+void PendingImages::Finish() {
+  if (state_->worker.joinable()) state_->worker.join();
+  for (std::size_t i = 0; i < state_->names.size(); ++i) {
+    auto& d = state_->decoded[i];
+    if (!d || IsImageCached(state_->names[i])) continue;
+    platform::Image img = platform::Image::FromDecoded(*d);
+    if (!img.IsEmpty()) StoreImage(state_->names[i], std::move(img));
+    d.reset();
+  }
+}
+
 platform::DecodedImage LoadRawImage(std::string_view name) {
   std::string error;
   auto decoded = Decode(name, false, error);

@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -52,6 +53,22 @@ bool IsImageCached(std::string_view name);
 // scene can warm the cache before it first draws. Names already cached or
 // failing to decode are left alone (a later LoadImage reports the failure).
 void PreloadImages(std::span<const std::string_view> names, unsigned threads = 0);
+
+// Decodes the named pictures on a worker thread from the moment it is made
+// (no window needed: start-up runs it while the window opens); Finish waits
+// and uploads what decoded into the cache, on the calling (frame) thread.
+class PendingImages {
+ public:
+  explicit PendingImages(std::vector<std::string> names);
+  ~PendingImages();
+  PendingImages(const PendingImages&) = delete;
+  PendingImages& operator=(const PendingImages&) = delete;
+  void Finish();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
 
 // Test hooks: the source of the files (the built-in set by default) and a
 // count of the decodes done, to see what the cache saves.

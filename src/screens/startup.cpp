@@ -1,5 +1,7 @@
 #include "screens/startup.h"
 
+#include "data/img.h"
+
 #include "rules/art.h"
 #include "rules/class.h"
 #include "rules/enemyunit.h"
@@ -25,6 +27,8 @@ StartupHooks GameStartupHooks() {
       EnemyActionPatternInit,
   };
   hooks.makeTitle = NewTitleScene;
+  hooks.firstScenePictures = {std::string(data::TitleBack), std::string(data::TitleLogo),
+                              std::string(data::TitleMenu[FromBeginning]), std::string(data::TitleMenu[FromSaveData])};
   return hooks;
 }
 

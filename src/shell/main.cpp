@@ -100,7 +100,10 @@ void Game::Draw(platform::Image& window) {
   platform::DrawImageOptions op;
   op.geoM.Scale(lb.scale, lb.scale);
   op.geoM.Translate(lb.offsetX, lb.offsetY);
-  op.filter = platform::Filter::Linear;
+  // At scale 1 on whole pixels linear filtering changes no pixel; nearest spares
+  // the software GL driver one more pipeline to build on the first frame.
+  const bool exact = lb.scale == 1.0 && lb.offsetX == static_cast<int>(lb.offsetX) && lb.offsetY == static_cast<int>(lb.offsetY);
+  op.filter = exact ? platform::Filter::Nearest : platform::Filter::Linear;
   window.DrawImage(fixedSizeScreen, op);
 }
 
@@ -151,6 +154,7 @@ int RunMain(StartupHooks hooks) {
   MaybeError initErr = initialize();
 
   const std::string title = std::string("ヴェノスピア") + "\u3000" + GetVersionString();
+  data::PendingImages firstPictures(startupHooks.firstScenePictures);
   if (auto err = platform::InitVideo(platform::VideoOptions{ScreenWidth, ScreenHeight, title, false})) {
     StopProgram(*err);
   }
@@ -161,6 +165,7 @@ int RunMain(StartupHooks hooks) {
   platform::SetWindowIcon(data::LoadRawImage("Windowicon"));
   // The white source of filled paths and triangles, before any scene draws.
   InitEmptyImage();
+  firstPictures.Finish();
   // Without a sound device the game runs silent (one log line says so).
   g.audioPlayer = OpenAudioPlayer();
 

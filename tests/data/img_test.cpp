@@ -348,6 +348,24 @@ TEST_F(Registry, PreloadFillsTheCacheOnce) {
   EXPECT_EQ(ImageDecodeCountForTests() - before, 2);
 }
 
+TEST_F(Registry, PendingPicturesDecodeBeforeTheWindowAndUploadOnFinish) {
+  int before = ImageDecodeCountForTests();
+  test::LogCapture log;
+  {
+    PendingImages pending({"Tips_03", "Title_Nothing"});
+    pending.Finish();
+  }
+  EXPECT_EQ(ImageDecodeCountForTests() - before, 1);
+  EXPECT_TRUE(IsImageCached("Tips_03"));
+  EXPECT_FALSE(IsImageCached("Title_Nothing"));  // left for LoadImage to report
+  EXPECT_EQ(log.Text(), "");
+  EXPECT_EQ(LoadImage("Tips_03").At(0, 0), (platform::Color{255, 0, 0, 255}));
+  EXPECT_EQ(ImageDecodeCountForTests() - before, 1);
+  // Dropped without Finish: the worker is joined, nothing is cached.
+  { PendingImages unused({"Background_Village"}); }
+  EXPECT_FALSE(IsImageCached("Background_Village"));
+}
+
 TEST(BattleCharacterMaps, NamesFollowTheTablesQuirks) {
   EXPECT_EQ(BattleCharacterStand.size(), 42u);
   EXPECT_EQ(BattleCharacterDefend.size(), 42u);
