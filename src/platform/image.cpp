@@ -8,6 +8,17 @@
 
 #include "platform/video_internal.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define VS_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VS_LEAK_CHECKED 1
+#endif
+#endif
+#ifdef VS_LEAK_CHECKED
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace platform {
 
 namespace {
@@ -283,6 +294,12 @@ void Image::WritePixels(std::span<const std::uint8_t> rgba) {
 
 std::optional<std::string> InitVideo(const VideoOptions& options) {
   if (renderer) return std::nullopt;
+#ifdef VS_LEAK_CHECKED
+  // LeakSanitizer's end-of-process check crashes inside its own thread
+  // stopping on some machines once the GL driver has run. Checking now, before
+  // the driver loads, is safe and also turns that exit check off.
+  __lsan_do_leak_check();
+#endif
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     return std::string("SDL_Init(video) failed: ") + SDL_GetError();
