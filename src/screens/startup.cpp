@@ -1,7 +1,7 @@
 #include "screens/startup.h"
 
+#include "campaign/gamestate.h"
 #include "data/img.h"
-
 #include "rules/art.h"
 #include "rules/class.h"
 #include "rules/enemyunit.h"
@@ -27,6 +27,9 @@ StartupHooks GameStartupHooks() {
       EnemyActionPatternInit,
   };
   hooks.makeTitle = NewTitleScene;
+  hooks.currentMapScene = []() -> Scene* {
+    return g.currentGameState ? g.currentGameState->currentChapter.get() : nullptr;
+  };
   hooks.firstScenePictures = {std::string(data::TitleBack), std::string(data::TitleLogo),
                               std::string(data::TitleMenu[FromBeginning]), std::string(data::TitleMenu[FromSaveData])};
   return hooks;
