@@ -1,0 +1,55 @@
+#pragma once
+// What the map's turn flow needs from the layers above it (the campaign state
+// and the management screens) and from its neighbours in this layer (the map
+// drawing and the heal sparkle). The layers above register these at start-up;
+// an empty hook leaves its step out (a screen that cannot open answers with
+// the unable sound).
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "map/model/globalmapscene.h"
+#include "rules/party.h"
+#include "rules/unit.h"
+#include "shell/main.h"
+
+namespace vs {
+
+// How the map's party menu opens a status screen over a party's members.
+struct MapStatusRequest {
+  std::vector<Unit*> members;  // member order; the first one is shown
+  bool readOnlyMode = false;
+  bool enemyMode = false;
+  int64 chosenIndex = -1;  // -1: the screen's default item
+};
+
+struct MapHooks {
+  // The campaign state's roster, in roster order.
+  std::function<std::vector<Unit*>(GameState*)> rosterUnits;
+  // Builds and restarts the next chapter (the map scene is replaced).
+  std::function<void(GameState*)> goToNextChapter;
+  // Rewrites the campaign state's formation from the map's Player parties.
+  std::function<void(GlobalMapScene&)> saveFormation;
+
+  // The screens the map opens; each returns to the map by itself.
+  std::function<std::shared_ptr<Scene>(GlobalMapScene&, const MapStatusRequest&)> makeStatusScene;
+  std::function<std::shared_ptr<Scene>(GlobalMapScene&)> makeOrganizationScene;
+  std::function<std::shared_ptr<Scene>(GlobalMapScene&)> makePreparationScene;
+  std::function<std::shared_ptr<Scene>(std::shared_ptr<Scene> from)> makeConfigScene;
+  std::function<std::shared_ptr<Scene>(std::shared_ptr<Scene> from)> makeTipsScene;
+
+  // The battle between the party that moved and the one that stood on the
+  // spot. Empty: the battle layer's own scene.
+  std::function<std::shared_ptr<Scene>(GlobalMapScene&, Party* attacker, Party* defense)> makeBattleScene;
+
+  // The map's picture. Empty: the plain stand-in drawing.
+  std::function<void(GlobalMapScene&, platform::Image&)> draw;
+  // A heal sparkle at a spot's position, and the per-frame step of the
+  // map's screen effects.
+  std::function<void(GlobalMapScene&, int64 x, int64 y)> addHealEffect;
+  std::function<void(GlobalMapScene&)> updateEffects;
+};
+
+extern MapHooks mapHooks;
+
+}  // namespace vs
