@@ -1,0 +1,302 @@
+#include "battle/battlescene.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "battle/commandchoice.h"
+#include "battle/execution.h"
+#include "battle/supportchoice.h"
+#include "data/img.h"
+#include "map/model/globalmapscene.h"
+#include "shell/audio.h"
+#include "shell/font.h"
+#include "shell/graphicutil.h"
+#include "shell/logger.h"
+
+namespace vs {
+
+// ---- Hit-point bars (stand-in) ----
+
+BattlePartyBars InitBattlePartyBars(const Battle& b) {
+  BattlePartyBars info;
+  info.battle = &b;
+  for (int64 s = 0; s < 2; ++s) {
+    for (Unit* u : b.GetLeftRightParty(s)->member) {
+      BattleHitPointBar bar;
+      bar.maxHitPoint = u->GetMaxHitPoint();
+      bar.currentHitPoint = bar.nextHitPoint = u->hitPoint;
+      bar.unit = u;
+      info.hitPointBar[static_cast<size_t>(s)].push_back(bar);
+    }
+  }
+  return info;
+}
+
+void BattlePartyBars::Update() {
+  for (auto& side : hitPointBar) {
+    for (BattleHitPointBar& bar : side) {
+      bar.nextHitPoint = bar.unit->hitPoint;
+      const int64 d = bar.nextHitPoint - bar.currentHitPoint;
+      bar.currentHitPoint += clampInt(d, -20, 20);
+    }
+  }
+}
+
+void BattlePartyBars::Draw(platform::Image& screen) const {
+  for (int64 s = 0; s < 2; ++s) {
+    const int b = static_cast<int>(640 * s);
+    const auto& side = hitPointBar[static_cast<size_t>(s)];
+    for (size_t j = 0; j < side.size(); ++j) {
+      const BattleHitPointBar& bar = side[j];
+      const int y = 540 + 36 * static_cast<int>(j);
+      const std::uint8_t c = bar.unit->hitPoint > 0 ? 255 : 100;
+      const Color tc{c, c, c, 255};
+      platform::DrawText(screen, bar.unit->Name, GetGennoMinchoFont(16), b + 34, y + 18, tc);
+      platform::DrawText(screen, "HP", GetGennoMinchoFont(16), b + 34, y + 35, tc);
+      DrawNumberbyDigit(screen, bar.unit->hitPoint, GetRetlogoFont(18), b + 125, 10, y + 35, tc);
+      DrawNumberbyDigit(screen, bar.unit->GetMaxHitPoint(), GetRetlogoFont(18), b + 192, 10, y + 35, tc);
+      const int64 w = bar.maxHitPoint > 0 ? bar.currentHitPoint * 357 / bar.maxHitPoint : 0;
+      FillRectangle(screen, b + 267, y + 12, static_cast<int>(w), 20, bar.unit->manOfGutsCount[1] != 0 ? Color{255, 120, 0, 255} : White);
+    }
+  }
+}
+
+// ---- Places ----
+
+std::pair<int64, int64> BattleUnitPlace(bool isLeft, int64 i, int64 n) {
+  const int64 x0 = isLeft ? 320 : 960;
+  if (n <= 1) return {x0, 300};
+  if (n == 2) return {x0, i == 0 ? 215 : 385};
+  constexpr double pi = std::numbers::pi;
+  double theta = 0;
+  if (n == 3) {
+    const double a[] = {pi / 3, pi, 5 * pi / 3};
+    theta = a[clampInt(i, 0, 2)];
+  } else if (n == 4) {
+    const double a[] = {pi / 3, 5 * pi / 6, 11 * pi / 6, 4 * pi / 3};
+    theta = a[clampInt(i, 0, 3)];
+  } else {
+    const double a[] = {2 * pi / 5, 4 * pi / 5, 2 * pi, 6 * pi / 5, 8 * pi / 5};
+    theta = a[clampInt(i, 0, 4)];
+  }
+  const int64 dx = static_cast<int64>(std::cos(theta) * 128 * 1.1);
+  const int64 dy = static_cast<int64>(std::sin(theta) * 128);
+  return {isLeft ? x0 + dx : x0 - dx, 300 - dy};
+}
+
+std::pair<int64, int64> BattleCovererPlace(bool isLeft, int64 covered, int64 n) {
+  auto [cx, cy] = BattleUnitPlace(isLeft, covered, n);
+  return {isLeft ? cx + 100 : cx - 100, cy};
+}
+
+// ---- Scene ----
+
+std::shared_ptr<BattleScene> MakeBattleScene(GlobalMapScene* globalMapScene, Party* attacker, Party* defense) {
+  auto b = std::make_shared<BattleScene>();
+  b->globalMapScene = globalMapScene;
+  b->battle.party = {attacker, defense};
+  b->battle.state = BattleStarting;
+  b->battle.battleSupport = {BattleSupport{}, BattleSupport{}};
+  b->battle.ambushed = false;
+  b->partyInfo = InitBattlePartyBars(b->battle);
+  b->t = 0;
+  b->playerSkillCount = 0;
+
+  chapterBgm& bgm = globalMapScene->chapterBgm;
+  const bool boss = attacker->isBoss || defense->isBoss;
+  if (bgm.useBossBGM && boss) {
+    ChangeBgmbyName(bgm.bossBattle);
+    if (bgm.bossBgmType == "Turn" || bgm.bossBgmType == "Permanent") bgm.startBossBattle = true;
+  } else if (bgm.useBossBGM && bgm.startBossBattle) {
+    // The boss track goes on.
+  } else {
+    ChangeBgmbyName(bgm.normalBattle);
+  }
+  return b;
+}
+
+bool BattleScene::IsCurrentScene() const { return g.scene.get() == this; }
+
+bool BattleScene::StrongVertexBonus(const Party* target) const {
+  if (target == battle.GetMovingParty()) return false;
+  const VertexList& spots = *globalMapScene->mapInfo.vertex;
+  if (target->place < 0 || target->place >= static_cast<int64>(spots.size())) return false;
+  return spots[static_cast<size_t>(target->place)].isStrong;
+}
+
+std::vector<Command> BattleScene::AiCommands(Party* acting, Party* target) {
+  return acting->GetAiCommand(target, StrongVertexBonus(target));
+}
+
+void BattleScene::StartFirstTurn() {
+  for (Unit* u : battle.GetFirstTurnParty()->member) u->defend = false;
+  for (Unit* u : battle.GetSecondTurnParty()->member) u->defend = true;
+  t = 0;
+  battle.state = FirstTurnArtsChoosing;
+  subscene.reset();
+  CommandEffectMap m = CommandEffectMap::Make();
+  SkillLog log;
+  for (Unit* u : battle.GetFirstTurnParty()->member) {
+    u->NotifyBattleTurnStart(m, &log);
+    const CommandEffect* e = m.Find(u);
+    if (e && e->braveHearted) battle.state = FirstTurnBraveHearting;
+  }
+}
+
+MaybeError BattleScene::Update() {
+  if (subscene) {
+    // The sub-scene may remove itself while it runs.
+    std::shared_ptr<Scene> running = subscene;
+    return running->Update();
+  }
+  const int64 u = t;
+  t += 1;
+  switch (battle.state) {
+    case BattleStarting: {
+      if (battle.IsPlayerBattle()) battle.GetNotPlayerParty()->GiveExp(*battle.GetPlayerParty(), ExpEventBattle);
+      if (!battle.IsPlayerBattle()) {
+        battle.battleSupport[0].valid = false;
+        battle.battleSupport[1].valid = false;
+        StartFirstTurn();
+      } else {
+        const size_t other = battle.party[0] == battle.GetPlayerParty() ? 1 : 0;
+        battle.battleSupport[other].valid = false;
+        subscene = std::make_shared<BattleSupportChoiceScene>(this);
+      }
+      break;
+    }
+    case FirstTurnBraveHearting:
+      if (u == BraveHeartTime - 1) {
+        battle.state = FirstTurnArtsChoosing;
+        t = 0;
+      }
+      break;
+    case FirstTurnArtsChoosing:
+    case SecondTurnArtsChoosing: {
+      const bool first = battle.state == FirstTurnArtsChoosing;
+      if (!first && !battle.IsEveryPartyAlive()) {
+        battle.state = BattleFinalizing;
+        t = 0;
+        break;
+      }
+      Party* acting = first ? battle.GetFirstTurnParty() : battle.GetSecondTurnParty();
+      Party* target = first ? battle.GetSecondTurnParty() : battle.GetFirstTurnParty();
+      if (battle.IsPlayerBattle() && acting == battle.GetPlayerParty()) {
+        auto choice = std::make_shared<BattleCommandChoiceScene>(this, acting);
+        choice->Initialize();
+        subscene = choice;
+      } else {
+        subscene = std::make_shared<BattleCommandExecScene>(AiCommands(acting, target), this);
+      }
+      battle.state = first ? FirstTurn : SecondTurn;
+      break;
+    }
+    case FirstTurn:
+    case SecondTurn:
+      // The turn's sub-scene leaves these states itself.
+      break;
+    case SecondTurnBraveHearting:
+      if (u == BraveHeartTime - 1) {
+        Info("ブレイブハート！");
+        battle.state = SecondTurnArtsChoosing;
+        t = 0;
+      }
+      break;
+    case BattleFinalizing:
+      t = 0;
+      battle.state = FinishedBattle;
+      break;
+    case FinishedBattle: {
+      for (Party* p : {battle.GetFirstTurnParty(), battle.GetSecondTurnParty()}) {
+        const BattleSupport& support = battle.GetBattleSupportOf(p);
+        CommandEffectMap m = CommandEffectMap::Make();
+        for (Unit* member : p->member) member->NotifyBattleEnd(support, m);
+      }
+      const bool attackerWin = battle.party[1]->IsAllDead();
+      globalMapScene->FinishedBattle(attackerWin);
+      if (battle.IsPlayerBattle()) {
+        battle.GetNotPlayerParty()->GiveExpBySkillCount(*battle.GetPlayerParty(), playerSkillCount);
+      }
+      break;
+    }
+    default:
+      Unreachable("Unreachable here!");
+  }
+  return std::nullopt;
+}
+
+namespace {
+
+// A unit's standing picture: its own, its class's, or a plain box.
+platform::Image StandPicture(const Unit& u) {
+  if (u.hitPoint == 0) return data::LoadImage(data::BattleCharacterEmpty);
+  for (const std::string& key : {u.Name, u.Class.Orb.Name}) {
+    auto it = data::BattleCharacterStand.find(key);
+    if (it == data::BattleCharacterStand.end()) continue;
+    auto [img, err] = data::TryLoadImage(it->second);
+    if (!err) return img;
+  }
+  return {};
+}
+
+}  // namespace
+
+void BattleScene::DrawField(platform::Image& screen) const {
+  platform::DrawImageOptions bg;
+  screen.DrawImage(globalMapScene->battleBackground, bg);
+  for (int64 s = 0; s < 2; ++s) {
+    const bool isLeft = s == 0;
+    const Party* p = battle.GetLeftRightParty(s);
+    const int64 n = static_cast<int64>(p->member.size());
+    for (int64 i = 0; i < n; ++i) {
+      auto [x, y] = BattleUnitPlace(isLeft, i, n);
+      platform::DrawImageOptions op;
+      if (isLeft) MirrorX(op, SquareWidth);
+      op.geoM.Translate(static_cast<double>(x - 120), static_cast<double>(y - 100));
+      screen.DrawImage(StandPicture(*p->member[static_cast<size_t>(i)]), op);
+    }
+  }
+}
+
+void BattleScene::DrawStrip(platform::Image& screen) const {
+  platform::Image field = data::LoadImage(data::GaugeField);
+  for (int s = 0; s < 2; ++s) {
+    for (int j = 0; j < 5; ++j) {
+      platform::DrawImageOptions op;
+      op.geoM.Translate(640.0 * s, 540.0 + 36 * j);
+      screen.DrawImage(field, op);
+    }
+  }
+  screen.DrawImage(data::LoadImage(data::GaugeFieldFrame), {});
+  partyInfo.Draw(screen);
+}
+
+void BattleScene::Draw(platform::Image& screen) {
+  if (subscene) {
+    subscene->Draw(screen);
+    return;
+  }
+  DrawField(screen);
+  DrawStrip(screen);
+  // The Brave Heart banner: a plain stand-in until the battle's banners are in.
+  Party* p = nullptr;
+  if (battle.state == FirstTurnBraveHearting) p = battle.GetFirstTurnParty();
+  if (battle.state == SecondTurnBraveHearting) p = battle.GetSecondTurnParty();
+  if (p) {
+    const bool isLeft = p == battle.GetLeftParty();
+    platform::DrawImageOptions op;
+    op.colorScale.ScaleAlpha(WindowOpacity());
+    op.geoM.Translate(0, 0);
+    const std::string name = String(BraveHeart);
+    platform::Face& face = GetGennoMinchoFont(26);
+    if (isLeft) {
+      screen.DrawImage(data::LoadImage(data::SkillNameEnemy), op);
+      platform::DrawText(screen, name, face, 20, 126, White);
+    } else {
+      screen.DrawImage(data::LoadImage(data::SkillNameFriend), op);
+      platform::DrawText(screen, name, face, RightAlignedTextX(face, name, 1260), 126, White);
+    }
+  }
+}
+
+}  // namespace vs

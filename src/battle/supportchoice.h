@@ -1,0 +1,28 @@
+#pragma once
+// The battle's first sub-scene when the player takes part: the player names
+// one living, non-monster member of the party as the battle's support. Its
+// class decides the battle-wide rule; an Assassin's Ambush can let a
+// defending party strike first. The choice fixes the turn order.
+#include "platform/image.h"
+#include "shell/main.h"
+#include "shell/util.h"
+
+namespace vs {
+
+class BattleScene;
+
+class BattleSupportChoiceScene : public Scene {
+ public:
+  explicit BattleSupportChoiceScene(BattleScene* battleScene) : battleScene(battleScene) {}
+
+  BattleScene* battleScene = nullptr;
+  int64 chosenBattleSupport = 0;  // the highlighted candidate
+
+  MaybeError Update() override;
+  void Draw(platform::Image& screen) override;
+
+  // Names the highlighted candidate, applies an ambush, starts the first turn.
+  void Confirm();
+};
+
+}  // namespace vs
