@@ -1,5 +1,6 @@
 #include "screens/startup.h"
 
+#include "campaign/chapterinfo.h"
 #include "campaign/gamestate.h"
 #include "data/img.h"
 #include "rules/art.h"
@@ -25,6 +26,7 @@ StartupHooks GameStartupHooks() {
       ArtInit,
       UnitInit,
       EnemyActionPatternInit,
+      ChapterInfoInit,
   };
   hooks.makeTitle = NewTitleScene;
   hooks.currentMapScene = []() -> Scene* {
