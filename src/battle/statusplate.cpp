@@ -1,0 +1,90 @@
+#include "battle/statusplate.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "data/img.h"
+#include "rules/unit.h"
+#include "shell/color.h"
+#include "shell/font.h"
+#include "shell/graphicutil.h"
+#include "shell/logger.h"
+
+namespace vs {
+
+namespace {
+
+// The characters with a box of their own, in the order of the box list from entry 1.
+constexpr std::array<std::string_view, 27> boxNames = {
+    "ディーン", "テッド",   "シドニー", "ルーチェ",   "アーネスト", "クロード",   "キース",
+    "アダム",   "デヴィッド", "ロバート", "ヴィオラ",   "セーラ",     "ステラ",     "ヴァレリー",
+    "ギルバート", "マイルズ", "ハリソン", "メイベル",   "キティ",     "ガルシア",   "ルトガー",
+    "スカーレット", "アニー", "シュバイン", "レグルス", "ドルク",     "マクシム"};
+constexpr std::size_t monsterBoxStart = 1 + boxNames.size();
+
+platform::Image ClassIconWithFallback(const Unit& u) {
+  const int64 t = u.Class.Typ;
+  if (t >= 0 && t < ClassCount) {
+    auto [img, err] = data::TryLoadImage(data::ClassIcon[static_cast<std::size_t>(t)]);
+    if (!err) return img;
+    Warn("%sのアイコンがないのでHeroで代替", String(static_cast<ClassType>(t)));
+  }
+  return data::LoadImage("Class_Hero");
+}
+
+void DrawPicture(platform::Image& screen, const platform::Image& img, int x, int y, float bright = 1) {
+  platform::DrawImageOptions op;
+  op.geoM.Translate(x, y);
+  op.colorScale.Scale(bright, bright, bright, 1);
+  screen.DrawImage(img, op);
+}
+
+}  // namespace
+
+std::string_view StatusBoxName(const Unit& u, bool monsterBox) {
+  if (monsterBox && u.Class.IsMonster()) {
+    return data::StatusBox[monsterBoxStart + static_cast<std::size_t>(u.Class.Typ - Slime)];
+  }
+  for (std::size_t i = 0; i < boxNames.size(); ++i) {
+    if (u.Name == boxNames[i]) return data::StatusBox[1 + i];
+  }
+  return data::StatusBox[0];
+}
+
+void DrawStatus(const Unit& u, platform::Image& screen, int x, int y, Camp camp) {
+  DrawPicture(screen, data::LoadImage(StatusBoxName(u, camp == Player)), x, y);
+
+  const std::uint8_t b = u.hitPoint != 0 ? 255 : 100;
+  const Color plate{b, b, b, 255};
+  const float bright = static_cast<float>(b) / 255.f;
+  platform::Face& text = GetGennoMinchoFont(16);
+
+  DrawPicture(screen, ClassIconWithFallback(u), x, y + 8, bright);
+  if (u.comeback > 0 && camp == Player) DrawNumberbyDigit(screen, u.comeback, GetRetlogoFont(20), x + 296, 10, y + 44, Red);
+  platform::DrawText(screen, u.Name, text, x + 32, y + 20, plate);
+  platform::DrawText(screen, "LV", text, x + 32, y + 44, plate);
+  DrawNumberbyDigit(screen, u.Level, GetRetlogoFont(18), x + 77, 10, y + 44, plate);
+  platform::DrawText(screen, "HP", text, x + 82, y + 44, plate);
+  platform::DrawText(screen, "/", text, x + 167, y + 41, plate);
+  DrawNumberbyDigit(screen, u.hitPoint, GetRetlogoFont(20), x + 165, 10, y + 44, plate);
+  DrawNumberbyDigit(screen, u.GetMaxHitPoint(), GetRetlogoFont(20), x + 222, 10, y + 44, plate);
+
+  int k = 0;
+  for (int64 s = 0; s < AbnormityTypeCount; ++s) {
+    if (!u.status[static_cast<std::size_t>(s)].isValid) continue;
+    ++k;
+    DrawPicture(screen, data::LoadImage(data::AbnormityIcon[static_cast<std::size_t>(s)]), x + 167 + 24 * k, y);
+  }
+}
+
+void DrawAce(const Unit& u, platform::Image& screen, int x, int y, Camp) {
+  DrawPicture(screen, data::LoadImage(StatusBoxName(u, true)), x, y);
+  DrawPicture(screen, ClassIconWithFallback(u), x, y + 8);
+  platform::Face& text = GetGennoMinchoFont(16);
+  platform::DrawText(screen, u.Name, text, x + 32, y + 20, White);
+  platform::DrawText(screen, "LV", text, x + 32, y + 44, White);
+  DrawNumberbyDigit(screen, u.Level, GetRetlogoFont(18), x + 77, 10, y + 44, White);
+}
+
+}  // namespace vs

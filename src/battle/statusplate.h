@@ -1,0 +1,30 @@
+#pragma once
+// The unit status plate: the 300x48 card that shows one unit in lists (class
+// icon, name, level, hit points, revival countdown, states), and the reduced
+// "ace" card of the mission result.
+#include <string_view>
+
+#include "platform/image.h"
+#include "rules/party.h"
+
+namespace vs {
+
+struct Unit;
+
+// Callers stack plates with these.
+constexpr int StatusMiniRectWidth = 300;
+constexpr int StatusMiniRectHeight = 48;
+constexpr int StatusMiniRectIntervalY = 2;  // the gap between two plates
+
+// The box picture: the unit's own by name, else the blank one; with
+// monsterBox a monster class's box replaces it.
+std::string_view StatusBoxName(const Unit& u, bool monsterBox);
+
+// The full plate with its top-left corner at (x, y); camp is the camp of the
+// party the unit is shown in (a monster recruit wears its class box on the
+// player's side, and only the player's fallen units show their countdown).
+void DrawStatus(const Unit& u, platform::Image& screen, int x, int y, Camp camp);
+// Class icon, name and level only; camp is not consulted.
+void DrawAce(const Unit& u, platform::Image& screen, int x, int y, Camp camp);
+
+}  // namespace vs
