@@ -1,0 +1,173 @@
+#include "campaign/chapterbuilder.h"
+
+#include <algorithm>
+
+#include "campaign/chaptermap.h"
+#include "campaign/storyscene.h"
+#include "campaign/storyscript.h"
+#include "data/img.h"
+#include "map/mapflow.h"
+#include "shell/logger.h"
+
+namespace vs {
+
+ChapterSceneHooks chapterSceneHooks;
+
+bool IsPlayerAnnihilated(GlobalMapScene& m) { return m.mapInfo.CountPlayerParty() == 0 && !m.isReadOnly; }
+
+bool IsThirdEnemyPartyDefeated(GlobalMapScene& m) {
+  MapInfo& mi = m.mapInfo;
+  if (mi.party[Enemy].size() < 3) return false;
+  return mi.party[Enemy][2].IsAllDead() && mi.phase == Enemy && mi.mapCursorStateType == FocusVertex;
+}
+
+void AppearUnit(GameState& state, int64 c) {
+  for (const Unit& u : UnitList) {
+    if (u.Chapter <= 0 || u.Chapter > c || state.FindUnit(u.Id)) continue;
+    state.JoinUnit(u);  // a copy: later growth never reaches the table
+  }
+}
+
+namespace {
+
+void RenumberPlayerParties(MapInfo& mi) {
+  auto& list = mi.party[Player];
+  for (std::size_t i = 0; i < list.size(); ++i) list[i].idInCamp = static_cast<int64>(i);
+}
+
+}  // namespace
+
+void LoadLastOrganizedParty(GlobalMapScene& m) {
+  MapInfo& mi = m.mapInfo;
+  mi.party[Player].clear();
+  for (const SavedParty& s : m.gameState->LastOrganizedParty) mi.party[Player].push_back(ToParty(s, *m.gameState));
+  RenumberPlayerParties(mi);
+}
+
+void AddDistantParty(GlobalMapScene& m, const std::vector<UnitId>& ids, int64 v) {
+  MapInfo& mi = m.mapInfo;
+  if (ids.empty()) return;
+  if (const Unit* first = m.gameState->FindUnit(ids.front())) {
+    for (const Party& p : mi.party[Player]) {
+      if (p.Contains(first)) return;
+    }
+  }
+  if (static_cast<int64>(mi.party[Player].size()) >= MaxPartyCount) mi.party[Player].pop_back();
+  mi.party[Player].push_back(ToParty(SavedParty{ids, v}, *m.gameState));
+  RenumberPlayerParties(mi);
+}
+
+namespace {
+
+using EventList = std::vector<std::shared_ptr<Event>>;
+
+std::shared_ptr<Event> StoryEvent(GlobalMapScene* m, EventPredicate pred, std::string_view section) {
+  AdventureInstructionList list = loadAdventureInstruction(section);
+  return std::make_shared<EventBase>(std::move(pred),
+                                     [m, list] { return std::make_shared<AdventureScene>(m, list); });
+}
+
+// An event that installs the scene a hook makes, or, without the hook, runs
+// the stand-in on the map.
+std::shared_ptr<Event> HookEvent(GlobalMapScene* m, EventPredicate pred,
+                                 const std::function<std::shared_ptr<Scene>(GlobalMapScene&)>& hook,
+                                 EventFunc::Function standIn) {
+  if (hook) return std::make_shared<EventBase>(std::move(pred), [m, hook] { return hook(*m); });
+  return std::make_shared<EventFunc>(std::move(pred), std::move(standIn));
+}
+
+struct Sections {
+  std::string prologue, epilogue, epilogue2;
+};
+
+Sections SectionsOf(int64 n) {
+  if (n >= 9) return {"#chapter01_prologue", "#chapter01_epilogue", ""};
+  const std::string base = Sprintf("#chapter%02d_", n);
+  Sections s{base + "prologue", base + "epilogue", ""};
+  if (n == 2 || n == 3 || n == 6 || n == 7) s.epilogue2 = base + "epilogue2";
+  return s;
+}
+
+EventList Chain(GlobalMapScene* m, int64 n, const std::string& title, ClearPredicate clear) {
+  const ChapterSceneHooks& h = chapterSceneHooks;
+  const Sections sec = SectionsOf(n);
+  EventPredicate P = clear;
+  EventList chain;
+  if (h.makeTitleEvent) chain.push_back(h.makeTitleEvent(*m, n, title));
+  chain.push_back(StoryEvent(m, alwaysTrue, sec.prologue));
+  chain.push_back(std::make_shared<EventFunc>(alwaysTrue, [n](GlobalMapScene& map) { AppearUnit(*map.gameState, n); }));
+  chain.push_back(std::make_shared<EventFunc>(alwaysTrue, LoadLastOrganizedParty));
+  if (n == 3) {
+    chain.push_back(std::make_shared<EventFunc>(
+        alwaysTrue, [](GlobalMapScene& map) { AddDistantParty(map, {5, 6, 7, 8}, 3); }));
+  }
+  // Without the preparation screen the map opens read-only and its whole
+  // menu's first item starts the mission.
+  if (mapHooks.makePreparationScene) {
+    chain.push_back(std::make_shared<EventBase>(alwaysTrue, [m] { return mapHooks.makePreparationScene(*m); }));
+  }
+  // Without the game-over screen the chapter restarts at once.
+  chain.push_back(HookEvent(m, IsPlayerAnnihilated, h.makeGameover, [](GlobalMapScene& map) { map.Reset(); }));
+  chain.push_back(HookEvent(m, P, h.makeMissionComplete, [](GlobalMapScene& map) {
+    map.isReadOnly = true;
+    map.mapInfo.mapCursorStateType = Cleared;
+  }));
+  if (n == 7) chain.push_back(StoryEvent(m, IsThirdEnemyPartyDefeated, "#chapter07_movestart"));
+  chain.push_back(StoryEvent(m, P, sec.epilogue));
+  if (h.makeResult) chain.push_back(std::make_shared<EventBase>(P, [m, hook = h.makeResult] { return hook(*m); }));
+  if (!sec.epilogue2.empty()) chain.push_back(StoryEvent(m, P, sec.epilogue2));
+  chain.push_back(HookEvent(m, P, h.makeChapterEndSave, [](GlobalMapScene& map) { map.isCleared = true; }));
+  return chain;
+}
+
+}  // namespace
+
+int64 NextChapterWithContent(int64 n) {
+  while (n <= LastChapter && !HasChapterMap(n)) ++n;
+  return n;
+}
+
+std::shared_ptr<GlobalMapScene> BuildChapter(int64 n, GameState& state) {
+  // Chapters 13 and 15 tell no story of their own: the campaign goes on with
+  // the next one that does.
+  if (n >= 1 && !HasChapterMap(n)) {
+    const int64 next = NextChapterWithContent(n);
+    if (next > LastChapter) {
+      Info("chapter %d: the campaign is over\n", n);
+      if (chapterSceneHooks.onCampaignEnd) chapterSceneHooks.onCampaignEnd(state);
+      return nullptr;
+    }
+    Info("chapter %d has no content: on to chapter %d\n", n, next);
+    state.CurrentChapterIndex = next;
+    n = next;
+  }
+  if (!HasChapterMap(n)) StopProgram(Sprintf("chapter %d has no content", n));
+  ChapterParties parties = GetChapterParties(n, state);
+  ChapterMap c = GetChapterMap(n);
+
+  std::shared_ptr<GlobalMapScene> m = NewGlobalMapScene();
+  m->gameState = &state;
+  m->chapter = n;
+  m->clearTarget = std::string(c.clearLabel);
+  m->background = data::LoadImage(c.mapPicture);
+  m->battleBackground = data::LoadImage(c.battlePicture);
+  m->chapterBgm = c.music;
+
+  MapInfo& mi = m->initialMapInfo;
+  mi.SetMap(std::move(c.spots), c.routes);
+  mi.party = std::move(parties.party);
+  mi.phase = Player;
+  mi.turn = 0;
+  static_cast<MapCursorState&>(mi) = MapCursorState{};
+  mi.mapCursorStateType = c.initialCursor;
+
+  m->event = Chain(m.get(), n, ChapterTitle(n), c.clear);
+  if (parties.makeMonsterEvents) {
+    for (auto& e : parties.makeMonsterEvents(*m)) m->event.push_back(std::move(e));
+  }
+  return m;
+}
+
+void RegisterChapterBuilder() { chapterBuilder = BuildChapter; }
+
+}  // namespace vs
