@@ -132,6 +132,7 @@ class FlowMapTest : public ::testing::Test {
   void Start(MapCursorStateType state, Camp phase = Player) {
     map->initialMapInfo.mapCursorStateType = state;
     map->initialMapInfo.phase = phase;
+    runner.reset();  // the old runner's end would switch the scripted pad off
     runner = std::make_unique<SceneRunner>(map);
     map->Reset();
   }
