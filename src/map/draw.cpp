@@ -6,6 +6,7 @@
 
 #include "data/img.h"
 #include "map/guide.h"
+#include "map/maphooks.h"
 #include "map/menu.h"
 #include "shell/color.h"
 #include "shell/graphicutil.h"
@@ -405,9 +406,18 @@ void DrawGlobalMapScene(GlobalMapScene& m, platform::Image& screen) {
   DrawLiveSpots(m, screen);
   DrawPartyMarkers(m, screen);
   DrawPopUpMenu(m, screen);
+  if (m.effect) m.effect->Draw(screen);
   DrawStateOverlay(m, screen);
   DrawOperatingGuide(m, screen);
   if (!m.isReadOnly) DrawHighSpeedIcon(screen);
+}
+
+void RegisterMapDrawing() {
+  mapHooks.draw = DrawGlobalMapScene;
+  mapHooks.addHealEffect = AppendMapHealEffect;
+  mapHooks.updateEffects = [](GlobalMapScene& m) {
+    if (m.effect) m.effect->Update();
+  };
 }
 
 // --- heal sparkle -----------------------------------------------------------------
@@ -423,7 +433,12 @@ constexpr Offset StarOffset[StarNum] = {{24, -36}, {-19, -50}, {-3, -25}, {-30, 
 
 void MapHealEffect::Update() { t += HighSpeedMode ? 2 : 1; }
 
-bool MapHealEffect::IsFinished() { return t > 46; }
+bool MapHealEffect::IsFinished() const { return t > 46; }
+
+void AppendMapHealEffect(GlobalMapScene& m, int64 x, int64 y) {
+  if (!m.effect) m.effect = std::make_shared<SceneEffectList>();
+  m.effect->Append(std::make_unique<MapHealEffect>(x, y));
+}
 
 std::optional<MapHealEffect::Star> MapHealEffect::StarAt(int64 i) const {
   if (i < 0 || i >= StarNum) return std::nullopt;

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "battle/effect.h"
+#include "map/mapflow.h"  // the timed states' lengths
 #include "map/model/globalmapscene.h"
 #include "map/model/mapinfo.h"
 #include "platform/image.h"
@@ -29,18 +31,12 @@ constexpr int64 StarDelay = 4;
 constexpr int64 MapHealEffectNum = 9;
 constexpr int64 MapHealEffectWidth = 13;
 
-// Animation lengths in ticks. The turn flow counts the same clock.
-constexpr int64 MovingTime = 30;
-constexpr int64 PhaseChangingSlideInTime = 15;
-constexpr int64 PhaseChangingDisplayTime = 30;
-constexpr int64 PhaseChangingFadeOutTime = 15;
-constexpr int64 MissionStartingBlackingTime = 30;
-constexpr int64 MissionStartingTitleFadeTime = 30;
-constexpr int64 MissionStartingTitleDisplayTime = 45;
-constexpr int64 MissionStartingTime = 165;
-
 // One frame of the map scene; the map's driver calls it from its Draw.
 void DrawGlobalMapScene(GlobalMapScene& m, platform::Image& screen);
+
+// Hands the turn flow this drawing, the heal sparkle and the step of the
+// map's screen effects (start-up calls it once).
+void RegisterMapDrawing();
 
 // The cached base picture, painted on first need.
 platform::Image& GetBaseScreen(GlobalMapScene& m);
@@ -110,12 +106,12 @@ struct MissionStartLook {
 MissionStartLook MissionStartAt(int64 t);
 
 // The map's heal sparkle at a spot where a party was healed.
-class MapHealEffect {
+class MapHealEffect : public SceneEffect {
  public:
   MapHealEffect(int64 x, int64 y) : x(x), y(y) {}
-  void Draw(platform::Image& screen);
-  bool IsFinished();
-  void Update();
+  void Draw(platform::Image& screen) override;
+  bool IsFinished() const override;
+  void Update() override;
 
   // Where star i stands and which strip frame it shows at the current tick;
   // nothing before it starts or after its last frame.
@@ -128,5 +124,8 @@ class MapHealEffect {
   int64 t = 0;
   int64 x = 0, y = 0;
 };
+
+// Appends a heal sparkle at (x, y) to the map's effect list (made on first use).
+void AppendMapHealEffect(GlobalMapScene& m, int64 x, int64 y);
 
 }  // namespace vs

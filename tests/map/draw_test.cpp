@@ -9,6 +9,8 @@
 #include <numbers>
 
 #include "data/img.h"
+#include "map/maphooks.h"
+#include "map/mapflow.h"
 #include "harness/harness.h"
 #include "mapmodel/smallmap.h"
 #include "shell/graphicutil.h"
@@ -380,6 +382,39 @@ TEST(MapHealEffect, LastsFortySevenUpdatesOrTwentyFourInHighSpeed) {
     HighSpeedMode = saved;
     EXPECT_EQ(updates, fast ? 24 : 47);
   }
+}
+
+// ---------------------------------------------------------------- the turn flow's hooks
+
+TEST(MapDrawingHooks, TheTurnFlowDrawsTheMapAndRunsTheSparkles) {
+  const MapHooks saved = mapHooks;
+  RegisterMapDrawing();
+  test::SmallMap s;
+  std::shared_ptr<GlobalMapScene> m = NewGlobalMapScene();
+  m->mapInfo = s.m;
+  AddHealEffect(*m, 3);
+  AddHealEffect(*m, 5);
+  ASSERT_TRUE(m->effect);
+  ASSERT_EQ(m->effect->list.size(), 2u);
+  auto* first = dynamic_cast<MapHealEffect*>(m->effect->list[0].get());
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->x, 200);
+  EXPECT_EQ(first->y, 200);
+  // A sparkle lives 47 updates at normal speed.
+  for (int i = 0; i < 46; ++i) mapHooks.updateEffects(*m);
+  EXPECT_EQ(m->effect->list.size(), 2u);
+  mapHooks.updateEffects(*m);
+  EXPECT_TRUE(m->effect->list.empty());
+
+  if (test::EnsureVideo()) {
+    InitEmptyImage();
+    platform::Image screen = platform::Image::Create(ScreenWidth, ScreenHeight);
+    m->mapInfo.phase = Enemy;
+    m->Draw(screen);
+    EXPECT_EQ(screen.At(1000, 600), White);  // the base picture, not the turn flow's stand-in
+    EXPECT_NE(screen.At(200, 150), White);   // a route strip
+  }
+  mapHooks = saved;
 }
 
 // ---------------------------------------------------------------- rendered frames
