@@ -2,6 +2,7 @@
 
 #include "data/img.h"
 #include "platform/loop.h"
+#include "screens/settingsscene.h"
 #include "shell/audio.h"
 #include "shell/config.h"
 
@@ -37,6 +38,9 @@ MaybeError TitleScene::Update() {
   if (pad.IsJustKeyPressed(A)) {
     if (chosen == Exit) {
       platform::RequestQuit();
+    } else if (chosen == Configuration) {
+      g.scene = NewConfigScene(g.scene);
+      PlaySE(SeEnter);
     } else {
       PlaySE(SeUnable);
     }
