@@ -2,6 +2,7 @@
 
 #include "data/img.h"
 #include "platform/loop.h"
+#include "screens/creditscene.h"
 #include "screens/settingsscene.h"
 #include "shell/audio.h"
 #include "shell/config.h"
@@ -40,6 +41,9 @@ MaybeError TitleScene::Update() {
       platform::RequestQuit();
     } else if (chosen == Configuration) {
       g.scene = NewConfigScene(g.scene);
+      PlaySE(SeEnter);
+    } else if (chosen == Credit) {
+      g.scene = NewCreditScene(g.scene);
       PlaySE(SeEnter);
     } else {
       PlaySE(SeUnable);

@@ -23,8 +23,8 @@ constexpr std::int64_t TitleTotalFadingInTime = 120;
 extern bool GameLaunch;
 
 // The first screen: background, logo and the five-entry menu fade in. The
-// screens the menu leads to are not built yet; choosing them says so with the
-// "unable" sound, and only the last entry acts (it ends the game).
+// settings and credits open over it; the new game and the load screen are not
+// built yet and answer with the "unable" sound; the last entry ends the game.
 class TitleScene : public Scene {
  public:
   explicit TitleScene(TitleSceneChoice chosen) : chosen(chosen) {}
