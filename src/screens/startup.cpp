@@ -9,6 +9,9 @@
 #include "rules/orb.h"
 #include "rules/skill.h"
 #include "rules/unit.h"
+#include "map/maphooks.h"
+#include "screens/settingsscene.h"
+#include "screens/tipsscene.h"
 #include "screens/titlescene.h"
 
 namespace vs {
@@ -29,6 +32,9 @@ StartupHooks GameStartupHooks() {
       ChapterInfoInit,
   };
   hooks.makeTitle = NewTitleScene;
+  // The settings and tips that the map's whole menu opens.
+  mapHooks.makeConfigScene = NewConfigScene;
+  mapHooks.makeTipsScene = NewTipsScene;
   hooks.currentMapScene = []() -> Scene* {
     return g.currentGameState ? g.currentGameState->currentChapter.get() : nullptr;
   };

@@ -6,6 +6,9 @@
 
 #include "data/img.h"
 #include "harness/harness.h"
+#include "map/maphooks.h"
+#include "screens/settingsscene.h"
+#include "screens/startup.h"
 #include "shell/audio.h"
 #include "shell/config.h"
 
@@ -56,6 +59,22 @@ TEST(Tips, OpensOnTheFirstPageAndCancelGoesBack) {
   EXPECT_EQ(tips->idx, 1);
   run.Run(2, {{41, {B}}, {42, {}}});
   EXPECT_EQ(g.scene, parent);
+}
+
+TEST(Tips, MapMenuOpensTipsAndSettingsThroughItsHooks) {
+  GameStartupHooks();
+  auto map = std::make_shared<Parent>();
+  ASSERT_TRUE(mapHooks.makeTipsScene);
+  ASSERT_TRUE(mapHooks.makeConfigScene);
+  auto tips = std::dynamic_pointer_cast<TipsScene>(mapHooks.makeTipsScene(map));
+  ASSERT_TRUE(tips);
+  EXPECT_EQ(tips->idx, 0);
+  EXPECT_EQ(tips->from, map);
+  auto settings = std::dynamic_pointer_cast<ConfigScene>(mapHooks.makeConfigScene(map));
+  ASSERT_TRUE(settings);
+  EXPECT_EQ(settings->chosen, VolBgm);
+  EXPECT_FALSE(settings->isKeyWaiting);
+  EXPECT_EQ(settings->from, map);
 }
 
 TEST(Tips, DrawsThePageShown) {
