@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include "campaign/storyscript.h"
 #include "harness/harness.h"
 #include "map/model/globalmapscene.h"
 #include "shell/audio.h"
@@ -220,6 +223,43 @@ TEST_F(StoryPortraits, BlackOutFadesAllAndABackgroundComesBackAloneAtFullStrengt
   EXPECT_FLOAT_EQ(scene->state.rightTransparency, 0);
   // Inside the right portrait's square, below the narration box: background only.
   EXPECT_EQ(run.Draw().At(1000, 600), (platform::Color{0, 0, 255, 255}));
+}
+
+// Every shipped section plays through with a press per speech, writes each
+// speech where it belongs, and hands back to the map exactly once.
+// VS_STORY_SHOTS=<dir> keeps a picture of every third speech for a look.
+TEST_F(StoryPortraits, EveryShippedSectionPlaysThroughToTheMap) {
+  const char* shots = std::getenv("VS_STORY_SHOTS");
+  for (auto id : ScenarioSections) {
+    auto list = loadAdventureInstruction(id);
+    ASSERT_FALSE(list.empty()) << id;
+    driver->returns.clear();
+    auto scene = Make(list);
+    test::SceneRunner run(scene);
+    int says = 0;
+    for (int f = 1; f < 40000 && driver->returns.empty(); ++f) {
+      auto* say = dynamic_cast<AdventureInstructionSay*>(list[static_cast<std::size_t>(scene->state.index)].get());
+      if (say && scene->state.t == 39) {
+        ++says;
+        auto frame = run.Draw();
+        if (say->pos != AdventureCenter) {
+          // The speech is written in white inside the balloon.
+          auto px = frame.SubImage({340, 60, 940, 180}).ReadPixels();
+          int white = 0;
+          for (std::size_t i = 0; i + 3 < px.size(); i += 4) white += px[i] > 230 && px[i + 1] > 230 && px[i + 2] > 230;
+          EXPECT_GT(white, 150) << id << ": " << say->s;
+        }
+        if (shots && says % 3 == 1) {
+          test::WritePNG(std::string(shots) + "/" + std::string(id.substr(1)) + "_" + std::to_string(says) + ".png",
+                         frame);
+        }
+      }
+      const bool press = say && scene->state.t == 40;
+      run.Run(1, {{run.Frame() + 1, press ? std::vector<AbstractGamepadButton>{A} : std::vector<AbstractGamepadButton>{}}});
+    }
+    EXPECT_EQ(driver->returns.size(), 1u) << id;
+    EXPECT_EQ(scene->state.index, 0) << id;
+  }
 }
 
 }  // namespace
