@@ -1,6 +1,7 @@
 #include "screens/startup.h"
 
 #include "campaign/chapterinfo.h"
+#include "campaign/enemyparty.h"
 #include "campaign/gamestate.h"
 #include "data/img.h"
 #include "rules/art.h"
@@ -29,6 +30,7 @@ StartupHooks GameStartupHooks() {
       ArtInit,
       UnitInit,
       EnemyActionPatternInit,
+      EnemyUnitInit,
       ChapterInfoInit,
   };
   hooks.makeTitle = NewTitleScene;
