@@ -15,80 +15,6 @@
 
 namespace vs {
 
-// ---- Hit-point bars (stand-in) ----
-
-BattlePartyBars InitBattlePartyBars(const Battle& b) {
-  BattlePartyBars info;
-  info.battle = &b;
-  for (int64 s = 0; s < 2; ++s) {
-    for (Unit* u : b.GetLeftRightParty(s)->member) {
-      BattleHitPointBar bar;
-      bar.maxHitPoint = u->GetMaxHitPoint();
-      bar.currentHitPoint = bar.nextHitPoint = u->hitPoint;
-      bar.unit = u;
-      info.hitPointBar[static_cast<size_t>(s)].push_back(bar);
-    }
-  }
-  return info;
-}
-
-void BattlePartyBars::Update() {
-  for (auto& side : hitPointBar) {
-    for (BattleHitPointBar& bar : side) {
-      bar.nextHitPoint = bar.unit->hitPoint;
-      const int64 d = bar.nextHitPoint - bar.currentHitPoint;
-      bar.currentHitPoint += clampInt(d, -20, 20);
-    }
-  }
-}
-
-void BattlePartyBars::Draw(platform::Image& screen) const {
-  for (int64 s = 0; s < 2; ++s) {
-    const int b = static_cast<int>(640 * s);
-    const auto& side = hitPointBar[static_cast<size_t>(s)];
-    for (size_t j = 0; j < side.size(); ++j) {
-      const BattleHitPointBar& bar = side[j];
-      const int y = 540 + 36 * static_cast<int>(j);
-      const std::uint8_t c = bar.unit->hitPoint > 0 ? 255 : 100;
-      const Color tc{c, c, c, 255};
-      platform::DrawText(screen, bar.unit->Name, GetGennoMinchoFont(16), b + 34, y + 18, tc);
-      platform::DrawText(screen, "HP", GetGennoMinchoFont(16), b + 34, y + 35, tc);
-      DrawNumberbyDigit(screen, bar.unit->hitPoint, GetRetlogoFont(18), b + 125, 10, y + 35, tc);
-      DrawNumberbyDigit(screen, bar.unit->GetMaxHitPoint(), GetRetlogoFont(18), b + 192, 10, y + 35, tc);
-      const int64 w = bar.maxHitPoint > 0 ? bar.currentHitPoint * 357 / bar.maxHitPoint : 0;
-      FillRectangle(screen, b + 267, y + 12, static_cast<int>(w), 20, bar.unit->manOfGutsCount[1] != 0 ? Color{255, 120, 0, 255} : White);
-    }
-  }
-}
-
-// ---- Places ----
-
-std::pair<int64, int64> BattleUnitPlace(bool isLeft, int64 i, int64 n) {
-  const int64 x0 = isLeft ? 320 : 960;
-  if (n <= 1) return {x0, 300};
-  if (n == 2) return {x0, i == 0 ? 215 : 385};
-  constexpr double pi = std::numbers::pi;
-  double theta = 0;
-  if (n == 3) {
-    const double a[] = {pi / 3, pi, 5 * pi / 3};
-    theta = a[clampInt(i, 0, 2)];
-  } else if (n == 4) {
-    const double a[] = {pi / 3, 5 * pi / 6, 11 * pi / 6, 4 * pi / 3};
-    theta = a[clampInt(i, 0, 3)];
-  } else {
-    const double a[] = {2 * pi / 5, 4 * pi / 5, 2 * pi, 6 * pi / 5, 8 * pi / 5};
-    theta = a[clampInt(i, 0, 4)];
-  }
-  const int64 dx = static_cast<int64>(std::cos(theta) * 128 * 1.1);
-  const int64 dy = static_cast<int64>(std::sin(theta) * 128);
-  return {isLeft ? x0 + dx : x0 - dx, 300 - dy};
-}
-
-std::pair<int64, int64> BattleCovererPlace(bool isLeft, int64 covered, int64 n) {
-  auto [cx, cy] = BattleUnitPlace(isLeft, covered, n);
-  return {isLeft ? cx + 100 : cx - 100, cy};
-}
-
 // ---- Scene ----
 
 std::shared_ptr<BattleScene> MakeBattleScene(GlobalMapScene* globalMapScene, Party* attacker, Party* defense) {
@@ -98,7 +24,7 @@ std::shared_ptr<BattleScene> MakeBattleScene(GlobalMapScene* globalMapScene, Par
   b->battle.state = BattleStarting;
   b->battle.battleSupport = {BattleSupport{}, BattleSupport{}};
   b->battle.ambushed = false;
-  b->partyInfo = InitBattlePartyBars(b->battle);
+  b->partyInfo = InitPartyInfo(b->battle);
   b->t = 0;
   b->playerSkillCount = 0;
 
@@ -249,7 +175,7 @@ void BattleScene::DrawField(platform::Image& screen) const {
     const Party* p = battle.GetLeftRightParty(s);
     const int64 n = static_cast<int64>(p->member.size());
     for (int64 i = 0; i < n; ++i) {
-      auto [x, y] = BattleUnitPlace(isLeft, i, n);
+      auto [x, y] = GetUnitDrawnPlace(isLeft, i, n);
       platform::DrawImageOptions op;
       if (isLeft) MirrorX(op, SquareWidth);
       op.geoM.Translate(static_cast<double>(x - 120), static_cast<double>(y - 100));
@@ -259,14 +185,7 @@ void BattleScene::DrawField(platform::Image& screen) const {
 }
 
 void BattleScene::DrawStrip(platform::Image& screen) const {
-  platform::Image field = data::LoadImage(data::GaugeField);
-  for (int s = 0; s < 2; ++s) {
-    for (int j = 0; j < 5; ++j) {
-      platform::DrawImageOptions op;
-      op.geoM.Translate(640.0 * s, 540.0 + 36 * j);
-      screen.DrawImage(field, op);
-    }
-  }
+  DrawGaugeField(screen);
   screen.DrawImage(data::LoadImage(data::GaugeFieldFrame), {});
   partyInfo.Draw(screen);
 }

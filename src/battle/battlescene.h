@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "battle/layout.h"
 #include "platform/image.h"
 #include "rules/battle.h"
 #include "rules/party.h"
@@ -23,31 +24,6 @@ class GlobalMapScene;
 
 // Frames of the pause that shows a turn's Brave Heart banner.
 constexpr int64 BraveHeartTime = 60;
-// A unit's picture box, centred on its place.
-constexpr int SquareWidth = 240;
-constexpr int SquareHeight = 200;
-
-// Hit-point bars, one per member of each side, sliding toward the units' hit
-// points. A small stand-in until the battle layout's own bars are in.
-struct BattleHitPointBar {
-  int64 maxHitPoint = 0;
-  int64 currentHitPoint = 0;
-  int64 nextHitPoint = 0;
-  Unit* unit = nullptr;
-};
-struct BattlePartyBars {
-  std::array<std::vector<BattleHitPointBar>, 2> hitPointBar;  // left side, right side
-  const Battle* battle = nullptr;
-  void Update();
-  void Draw(platform::Image& screen) const;
-};
-BattlePartyBars InitBattlePartyBars(const Battle& b);
-
-// The centre of member i of n on one side of the screen.
-std::pair<int64, int64> BattleUnitPlace(bool isLeft, int64 i, int64 n);
-// Where a coverer stands when it has run in front of the covered unit.
-std::pair<int64, int64> BattleCovererPlace(bool isLeft, int64 covered, int64 n);
-
 class BattleScene : public Scene {
  public:
   // The owning map scene; it outlives the battle. Read for the background,
@@ -56,7 +32,7 @@ class BattleScene : public Scene {
   int64 t = 0;  // updates in the current state
   // party[0] is the attacker (the party that moved), party[1] the defender.
   vs::Battle battle;
-  BattlePartyBars partyInfo;
+  PartyInfo partyInfo;
   // The support choice, the command choice or a turn's execution; none between them.
   std::shared_ptr<Scene> subscene;
   // Skills of player units that fired in this battle.

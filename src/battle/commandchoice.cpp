@@ -311,7 +311,7 @@ void BattleCommandChoiceScene::Draw(platform::Image& screen) {
     const int64 n = static_cast<int64>(tp->member.size());
     FirstLivingTarget();
     auto mark = [&](int64 i) {
-      auto [x, y] = BattleUnitPlace(true, i, n);
+      auto [x, y] = GetUnitDrawnPlace(true, i, n);
       platform::DrawImageOptions op;
       op.geoM.Translate(static_cast<double>(x - 25), static_cast<double>(y - 135));
       screen.DrawImage(data::LoadImage(data::TargetCursor), op);

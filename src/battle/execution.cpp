@@ -177,12 +177,12 @@ void BattleCommandExecScene::ApplyCommand(Command& c) {
     int64 m = 0, n = 0;
     const Party* side = nullptr;
     if (!FindOnScreen(battle, v, isLeft, m, n, side)) continue;
-    auto [x, y] = BattleUnitPlace(isLeft, m, n);
+    auto [x, y] = GetUnitDrawnPlace(isLeft, m, n);
     if (e.isCovering) {
       for (size_t j = 0; j < side->member.size(); ++j) {
         const CommandEffect* f = c.effect.Find(side->member[j]);
         if (f && f->isCovered) {
-          std::tie(x, y) = BattleCovererPlace(isLeft, static_cast<int64>(j), n);
+          std::tie(x, y) = GetCovererDrawnPlace(isLeft, m, static_cast<int64>(j), n, 1);
           break;
         }
       }
