@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <regex>
 #include <string>
 
 #include "battle/commandchoice.h"
@@ -128,9 +127,14 @@ TEST_F(WholeBattle, ComputerCampsFightToTheEndAndReportTheWinner) {
 // The experience lines the parties write: (amount, event).
 std::vector<std::pair<int64, int64>> ExpGrants(const std::string& log) {
   std::vector<std::pair<int64, int64>> out;
-  std::regex re("実戦値ゲット (-?[0-9]+) \\(([0-9]+)\\)");
-  for (auto it = std::sregex_iterator(log.begin(), log.end(), re); it != std::sregex_iterator(); ++it) {
-    out.emplace_back(std::stoll((*it)[1]), std::stoll((*it)[2]));
+  const std::string mark = "実戦値ゲット ";
+  for (size_t at = log.find(mark); at != std::string::npos; at = log.find(mark, at + 1)) {
+    size_t p = at + mark.size();
+    size_t used = 0;
+    const int64 amount = std::stoll(log.substr(p), &used);
+    p = log.find('(', p + used);
+    const int64 event = std::stoll(log.substr(p + 1));
+    out.emplace_back(amount, event);
   }
   return out;
 }
