@@ -253,7 +253,7 @@ void BattleCommandChoiceScene::Draw(platform::Image& screen) {
   Unit* u = party->member[static_cast<size_t>(currentMemberIndex)];
   platform::DrawImageOptions actor;
   actor.geoM.Translate(640, 540 + 36.0 * static_cast<double>(currentMemberIndex));
-  battleScene->DrawStrip(screen);
+  DrawGaugeField(screen);
   screen.DrawImage(data::LoadImage(data::GaugeFieldActor), actor);
   screen.DrawImage(data::LoadImage(data::GaugeFieldFrame), {});
   if (!isChoosingTarget) {
