@@ -5,6 +5,7 @@
 #include "battle/battlescene.h"
 #include "battlescenefixture.h"
 #include "harness/harness.h"
+#include "platform/input.h"
 
 namespace vs {
 namespace {
@@ -298,6 +299,32 @@ TEST_F(Execution, KillsBetweenComputerCampsGiveNoExperience) {
   e->ApplyCommand(cmd);
   EXPECT_EQ(h0->hitPoint, 0);
   EXPECT_EQ(foes.givenExp + heroes.givenExp, 0);
+}
+
+TEST_F(Execution, YTogglesHighSpeedOncePerPressOnlyWhileTheBattleIsCurrent) {
+  for (bool current : {true, false}) {
+    SCOPED_TRACE(current);
+    SetUp();
+    HighSpeedMode = false;
+    auto e = Exec({Strike(a0, {h0})});
+    test::SceneRunner run(scene);
+    // A stripe slide bringing the battle in is the current scene then, and toggles by itself.
+    if (!current) g.scene = map;
+    test::HoldButtons({Y});
+    for (int i = 0; i < 3; ++i) {  // held: one toggle only
+      platform::InputTick();
+      e->Update();
+    }
+    EXPECT_EQ(HighSpeedMode, current);
+    test::HoldButtons({});
+    platform::InputTick();
+    e->Update();
+    test::HoldButtons({Y});
+    platform::InputTick();
+    e->Update();
+    EXPECT_FALSE(HighSpeedMode);
+    HighSpeedMode = false;
+  }
 }
 
 }  // namespace
