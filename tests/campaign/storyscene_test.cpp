@@ -130,6 +130,24 @@ TEST_F(Story, HoldingDecideAdvancesAtTheRepeatRate) {
   EXPECT_EQ(driver->returns.size(), 1u);
 }
 
+TEST_F(Story, ASceneReplaysFromItsFirstInstructionAfterAnEndOrASkip) {
+  auto scene = Make({Bgm("TeaTime"), Wait(3), Say("もう一度", AdventureCenter)});
+  test::SceneRunner run(scene);
+  run.Run(3, {{3, {Y}}});  // skipped during the wait, which leaves its tick count behind
+  ASSERT_EQ(driver->returns.size(), 1u);
+  EXPECT_EQ(scene->state.index, 0);
+  NowPlaying.clear();
+  g.scene = scene;
+  run.Run(1, {{4, {}}});
+  EXPECT_EQ(NowPlaying, "TeaTime");  // the chain replays it, from the top
+  EXPECT_EQ(scene->state.index, 1);
+  run.Run(4);
+  EXPECT_EQ(scene->state.index, 2);
+  run.Run(1, {{9, {A}}});
+  EXPECT_EQ(driver->returns.size(), 2u);
+  EXPECT_EQ(scene->state.index, 0);
+}
+
 TEST_F(Story, AnEmptyScenePlaysNothingAndHandsBack) {
   auto scene = Make({});
   test::SceneRunner run(scene);
