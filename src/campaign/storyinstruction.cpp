@@ -2,13 +2,13 @@
 
 #include <cmath>
 
+#include "data/img.h"
 #include "platform/font.h"
 #include "shell/audio.h"
 #include "shell/color.h"
 #include "shell/config.h"
 #include "shell/font.h"
 #include "shell/graphicutil.h"
-#include "data/img.h"
 
 namespace vs {
 

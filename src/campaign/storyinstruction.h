@@ -48,9 +48,9 @@ constexpr int LeftTelopX = 144, RightTelopX = 656, TelopY = 540, TelopSize = 28;
 constexpr int BalloonX = 280, BalloonY = 0, BalloonTextX = 340, BalloonTextY = 80;
 constexpr int NarrationX = 160, NarrationY = 240, NarrationTextX = 220, NarrationTextY = 320;
 constexpr int SpeechSize = 24;
-constexpr int FadeTicks = 30;      // a portrait's entrance or exit, and the blackout
-constexpr int CenterPush = 160;    // how far a centre portrait pushes the left one
-constexpr int MarkerTicks = 20;    // the speech's page marker blinks at this pace
+constexpr int FadeTicks = 30;    // a portrait's entrance or exit, and the blackout
+constexpr int CenterPush = 160;  // how far a centre portrait pushes the left one
+constexpr int MarkerTicks = 20;  // the speech's page marker blinks at this pace
 
 // A caption's alpha at tau ticks after it was set: fades in from 30 to 60,
 // holds until 240, fades out by 270.

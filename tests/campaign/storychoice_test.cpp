@@ -95,8 +95,7 @@ TEST_F(MonsterChoice, EntriesNameClassWeaponsSkillsAndOrbs) {
   std::string arms;
   for (Arm a : u.GetUsableArm()) arms += (arms.empty() ? "" : "　") + String(a);
   EXPECT_EQ(MonsterChoiceClassText(u), u.Class.Orb.String() + "\n武器：" + arms);
-  EXPECT_EQ(MonsterChoiceSkillText(u),
-            "スキル：" + String(u.Class.Orb.Skill.Typ) + "　スナイプ　オーブ：毒耐性，集中");
+  EXPECT_EQ(MonsterChoiceSkillText(u), "スキル：" + String(u.Class.Orb.Skill.Typ) + "　スナイプ　オーブ：毒耐性，集中");
   Unit plain = u;
   plain.UniqueOrb.reset();
   plain.Orb.clear();

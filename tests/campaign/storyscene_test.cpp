@@ -159,7 +159,8 @@ TEST(TelopAlpha, FadesInHoldsAndFadesOut) {
   struct Case {
     int tau;
     float alpha;
-  } cases[] = {{0, 0}, {29, 0}, {30, 0}, {45, 0.5f}, {60, 1}, {239, 1}, {255, 0.5f}, {269, 1.f / 30}, {270, 0}, {999, 0}};
+  } cases[] = {{0, 0},   {29, 0},     {30, 0},         {45, 0.5f}, {60, 1},
+               {239, 1}, {255, 0.5f}, {269, 1.f / 30}, {270, 0},   {999, 0}};
   for (auto c : cases) EXPECT_NEAR(story::TelopAlpha(c.tau), c.alpha, 1e-6) << c.tau;
 }
 
@@ -273,7 +274,8 @@ TEST_F(StoryPortraits, EveryShippedSectionPlaysThroughToTheMap) {
         }
       }
       const bool press = say && scene->state.t == 40;
-      run.Run(1, {{run.Frame() + 1, press ? std::vector<AbstractGamepadButton>{A} : std::vector<AbstractGamepadButton>{}}});
+      run.Run(
+          1, {{run.Frame() + 1, press ? std::vector<AbstractGamepadButton>{A} : std::vector<AbstractGamepadButton>{}}});
     }
     EXPECT_EQ(driver->returns.size(), 1u) << id;
     EXPECT_EQ(scene->state.index, 0) << id;

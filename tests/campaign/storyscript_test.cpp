@@ -106,12 +106,11 @@ TEST(ScriptLine, WaitReadsItsTicksAndLogsABadNumber) {
 }
 
 TEST(ScriptSection, ReadsOneSectionUpToTheNextHeader) {
-  const std::string script =
-      "#a\r\nSETBG\tVillage\r\n#b\r\nPLAYBGM\tWildRoad\r\nSAY\tC\t二行\r\n#c\r\nSTOPBGM\r\n";
+  const std::string script = "#a\r\nSETBG\tVillage\r\n#b\r\nPLAYBGM\tWildRoad\r\nSAY\tC\t二行\r\n#c\r\nSTOPBGM\r\n";
   EXPECT_EQ(loadTextFrom(script, "#a"), (std::vector<std::string>{"SETBG\tVillage"}));
   EXPECT_EQ(loadTextFrom(script, "#b"), (std::vector<std::string>{"PLAYBGM\tWildRoad", "SAY\tC\t二行"}));
   EXPECT_EQ(loadTextFrom(script, "#c"), (std::vector<std::string>{"STOPBGM"}));
-  EXPECT_TRUE(loadTextFrom(script, "b").empty());   // the id is the whole header, "#" included
+  EXPECT_TRUE(loadTextFrom(script, "b").empty());  // the id is the whole header, "#" included
   EXPECT_TRUE(loadTextFrom(script, "#d").empty());
   EXPECT_TRUE(loadTextFrom(script, "#").empty());
 }
@@ -150,8 +149,8 @@ class ScriptPictures : public ::testing::Test {
 TEST_F(ScriptPictures, InFillsTheSidesItNames) {
   auto dean = GetImage("Dean0"), ted = GetImage("Ted1"), ren = GetImage("Ren2");
   // Eight spaces are two TABs: an empty left caption between them.
-  auto list = loadAdventureInstructionFromLines({"IN    LR    Dean0        Ted1    テッド",
-                                                 "IN\tL\tRen2\tレン\\n村の娘", "IN\tR\tTed1", "IN\tC\tRen2"});
+  auto list = loadAdventureInstructionFromLines(
+      {"IN    LR    Dean0        Ted1    テッド", "IN\tL\tRen2\tレン\\n村の娘", "IN\tR\tTed1", "IN\tC\tRen2"});
   ASSERT_EQ(list.size(), 4u);
   auto* lr = As<AdventureInstructionIn>(list[0]);
   ASSERT_TRUE(lr->left && lr->right);
