@@ -1,5 +1,6 @@
 #include "map/mapbattle.h"
 
+#include "battle/battlescene.h"
 #include "map/maphooks.h"
 #include "shell/audio.h"
 #include "shell/logger.h"
@@ -7,32 +8,9 @@
 
 namespace vs {
 
-namespace {
-
-// Stands in for the battle layer's scene until it is there: the battle is
-// over at once and reported as it stands.
-class ImmediateBattleScene : public Scene {
- public:
-  ImmediateBattleScene(GlobalMapScene& m, Party* defense) : map_(m.shared_from_this()), defense_(defense) {}
-  void Draw(platform::Image& screen) override { screen.Fill(platform::Color{0, 0, 0, 255}); }
-  MaybeError Update() override {
-    if (reported_) return std::nullopt;
-    reported_ = true;
-    map_->FinishedBattle(defense_->IsAllDead());
-    return std::nullopt;
-  }
-
- private:
-  std::shared_ptr<GlobalMapScene> map_;
-  Party* defense_;
-  bool reported_ = false;
-};
-
-}  // namespace
-
 std::shared_ptr<Scene> MakeMapBattle(GlobalMapScene& m, Party* attacker, Party* defense) {
   if (mapHooks.makeBattleScene) return mapHooks.makeBattleScene(m, attacker, defense);
-  return std::make_shared<ImmediateBattleScene>(m, defense);
+  return MakeBattleScene(&m, attacker, defense);
 }
 
 void SpringTrap(GlobalMapScene& m, int64 v, Party& p) {

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
+#include "battle/effect.h"
 #include "map/mapbattle.h"
 #include "map/mapcommand.h"
+#include "map/draw.h"
 #include "map/maphooks.h"
 #include "shell/audio.h"
 #include "shell/config.h"
-#include "shell/graphicutil.h"
 #include "shell/input.h"
 #include "shell/logger.h"
 #include "shell/transitionscene.h"
@@ -20,6 +21,7 @@ MapHooks mapHooks;
 std::shared_ptr<GlobalMapScene> NewGlobalMapScene() {
   auto m = std::make_shared<GlobalMapScene>();
   m->driver = std::make_shared<MapFlowDriver>();
+  m->effect = std::make_shared<SceneEffectList>();
   return m;
 }
 
@@ -29,9 +31,12 @@ void TransitionToFocusVertex(GlobalMapScene& m, int64 v) {
 }
 
 void AddHealEffect(GlobalMapScene& m, int64 v) {
-  if (!mapHooks.addHealEffect) return;
   const Vertex& s = (*m.mapInfo.vertex)[static_cast<size_t>(v)];
-  mapHooks.addHealEffect(m, s.x, s.y);
+  if (mapHooks.addHealEffect) {
+    mapHooks.addHealEffect(m, s.x, s.y);
+  } else {
+    AppendMapHealEffect(m, s.x, s.y);
+  }
 }
 
 namespace {
@@ -263,7 +268,11 @@ MaybeError MapFlowDriver::Update(GlobalMapScene& m) {
   if (conf.Pad.IsJustKeyPressed(Y) && !m.isReadOnly && g.scene.get() == &m) HighSpeedMode = !HighSpeedMode;
   mi.clock = mi.clock == 0 ? 1 : mi.clock + GetSpeed();
   if (m.DoEvent()) return std::nullopt;
-  if (mapHooks.updateEffects) mapHooks.updateEffects(m);
+  if (mapHooks.updateEffects) {
+    mapHooks.updateEffects(m);
+  } else if (m.effect) {
+    m.effect->Update();
+  }
 
   const PhaseEndTest end = TestPhaseEnd(m);
   if (end.finished && !m.isReadOnly &&
@@ -309,18 +318,8 @@ void MapFlowDriver::FinishedBattle(GlobalMapScene& m, bool attackerWin) { Finish
 void MapFlowDriver::Draw(GlobalMapScene& m, platform::Image& screen) {
   if (mapHooks.draw) {
     mapHooks.draw(m, screen);
-    return;
-  }
-  // Plain stand-in until the map drawing is registered: the background and
-  // the spots.
-  if (!m.background.IsEmpty()) {
-    screen.DrawImage(m.background, {});
   } else {
-    screen.Fill(platform::Color{255, 255, 255, 255});
-  }
-  for (const Vertex& v : *m.mapInfo.vertex) {
-    FillRectangle(screen, static_cast<int>(v.x) - 8, static_cast<int>(v.y) - 8, 16, 16,
-                  v.isStrong ? platform::Color{200, 60, 40, 255} : platform::Color{60, 60, 60, 255});
+    DrawGlobalMapScene(m, screen);
   }
 }
 

@@ -7,6 +7,7 @@
 // mapcommand, the battle's start and aftermath in mapbattle.
 #include <memory>
 
+#include "map/maphooks.h"
 #include "map/model/globalmapscene.h"
 #include "shell/main.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 // What the map's turn flow needs from the layers above it (the campaign state
-// and the management screens) and from its neighbours in this layer (the map
-// drawing and the heal sparkle). The layers above register these at start-up;
-// an empty hook leaves its step out (a screen that cannot open answers with
-// the unable sound).
+// and the management screens), registered by them at start-up; an empty hook
+// leaves its step out (a screen that cannot open answers with the unable
+// sound). The battle, drawing and sparkle hooks replace this layer's own
+// (tests hand in battles that end at once).
 #include <functional>
 #include <memory>
 #include <vector>
@@ -39,13 +39,14 @@ struct MapHooks {
   std::function<std::shared_ptr<Scene>(std::shared_ptr<Scene> from)> makeTipsScene;
 
   // The battle between the party that moved and the one that stood on the
-  // spot. Empty: the battle layer's own scene.
+  // spot. Empty: the battle layer's BattleScene.
   std::function<std::shared_ptr<Scene>(GlobalMapScene&, Party* attacker, Party* defense)> makeBattleScene;
 
-  // The map's picture. Empty: the plain stand-in drawing.
+  // The map's picture. Empty: DrawGlobalMapScene.
   std::function<void(GlobalMapScene&, platform::Image&)> draw;
-  // A heal sparkle at a spot's position, and the per-frame step of the
-  // map's screen effects.
+  // A heal sparkle at a spot's position (empty: AppendMapHealEffect), and the
+  // per-frame step of the map's screen effects (empty: the scene's effect
+  // list steps itself).
   std::function<void(GlobalMapScene&, int64 x, int64 y)> addHealEffect;
   std::function<void(GlobalMapScene&)> updateEffects;
 };

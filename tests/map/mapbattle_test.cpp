@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/battlescene.h"
 #include "flowmap.h"
 
 namespace vs {
@@ -235,6 +236,25 @@ TEST_F(FlowMapTest, AnAttackerOnATrappedPlayerSpotRollsTheTrapBeforeTheBattle) {
   EXPECT_EQ(cursedAtBattle, (std::vector<bool>{true, true}));
   EXPECT_FALSE(Spot(0).IsTrapped());
   for (Unit* u : P(Player, 0).member) EXPECT_FALSE(u->status[Cursed].isValid);
+}
+
+TEST_F(FlowMapTest, WithoutAHookTheBattleLayersSceneIsEnteredForTheTwoParties) {
+  mapHooks.makeBattleScene = nullptr;
+  Add(Player, 1, {Fighter});
+  Add(Enemy, 2, {Soldier});
+  map->initialMapInfo.chosenVertex = 1;
+  map->initialMapInfo.chosenDestination = 2;
+  NowPlaying = "WildRoad";
+  Start(PartyMoving);
+  Run(30);
+  startBattle(*map);
+  ASSERT_NE(Slide(), nullptr);
+  auto* battle = dynamic_cast<BattleScene*>(Slide()->to.get());
+  ASSERT_NE(battle, nullptr);
+  EXPECT_EQ(battle->globalMapScene, map.get());
+  EXPECT_EQ(battle->battle.party[0], &P(Player, 0));
+  EXPECT_EQ(battle->battle.party[1], &P(Enemy, 0));
+  EXPECT_EQ(NowPlaying, "Conflict");  // the battle chose its music
 }
 
 }  // namespace
