@@ -257,5 +257,37 @@ TEST_F(FlowMapTest, WithoutAHookTheBattleLayersSceneIsEnteredForTheTwoParties) {
   EXPECT_EQ(NowPlaying, "Conflict");  // the battle chose its music
 }
 
+// The whole way with the battle layer's own scene: two computer camps meet,
+// the battle plays out and hands back to the map behind the slide.
+TEST_F(FlowMapTest, ARealBattleBetweenComputerCampsHandsBackToTheMapOnce) {
+  mapHooks.makeBattleScene = nullptr;
+  Add(Player, 0);
+  Add(Enemy, 1, {Fighter}, Moves({{true, 4}}));
+  Add(ThirdForce, 4, {Slime});
+  struct CountingDriver : MapFlowDriver {
+    void FinishedBattle(GlobalMapScene& m, bool attackerWin) override {
+      reports.push_back(attackerWin);
+      MapFlowDriver::FinishedBattle(m, attackerWin);
+    }
+    std::vector<bool> reports;
+  };
+  auto driver = std::make_shared<CountingDriver>();
+  map->driver = driver;
+  Start(FocusVertex, Enemy);
+  Run(31);
+  ASSERT_NE(dynamic_cast<BattleScene*>(g.scene.get()), nullptr);
+  for (int i = 0; i < 3000 && driver->reports.empty(); ++i) Run(1);
+  EXPECT_EQ(driver->reports, (std::vector<bool>{false}));
+  EXPECT_EQ(State(), EnemyWait);
+  EXPECT_TRUE(P(Enemy, 0).hasMoved);
+  // Without action patterns nobody strikes: both stay where they were.
+  EXPECT_EQ(P(Enemy, 0).place, 1);
+  EXPECT_EQ(P(ThirdForce, 0).place, 4);
+  for (int i = 0; i < 30 && !MapIsCurrent(); ++i) Run(1);
+  EXPECT_TRUE(MapIsCurrent());
+  EXPECT_EQ(driver->reports.size(), 1u);
+  EXPECT_EQ(NowPlaying, "WildRoad");
+}
+
 }  // namespace
 }  // namespace vs
