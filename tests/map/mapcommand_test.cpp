@@ -497,5 +497,20 @@ TEST_F(PlayerCommands, ThePlayerPhaseEndsAfterTheLastPartyHasActedWhateverMenuIs
   EXPECT_EQ(State(), PhaseChanging);
 }
 
+TEST_F(PlayerCommands, AMenuItemOutsideTheFiveStopsTheProgram) {
+  // A fresh process: a forked one would run the display's exit handlers.
+  ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+  StartOnSpot0();
+  mi().mapCursorStateType = FocusParty;
+  mi().chosenParty = 0;
+  mi().chosenMenu = PartyMenuStateTypeCount;
+  EXPECT_EXIT(
+      {
+        test::LogToStderr();
+        Press(A);
+      },
+      ::testing::ExitedWithCode(1), "UNREACHABLE HERE!");
+}
+
 }  // namespace
 }  // namespace vs

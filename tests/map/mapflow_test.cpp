@@ -402,5 +402,34 @@ TEST_F(FlowMapTest, YTogglesHighSpeedOnlyWhileTheMapIsCurrentAndNotReadOnly) {
   EXPECT_TRUE(HighSpeedMode);
 }
 
+TEST_F(FlowMapTest, EachComputerPartyIsAskedOnceInListOrderAndMovesItselfFromASharedSpot) {
+  Add(Player, 0);
+  auto first = Stays();
+  auto second = Moves({{true, 1}});
+  Add(Enemy, 2, {Fighter}, first);
+  Add(Enemy, 2, {Soldier}, second);
+  Start(FocusVertex, Enemy);
+  Run(1);  // the first stays
+  EXPECT_EQ(State(), EnemyWait);
+  EXPECT_EQ(first->asked, 1);
+  EXPECT_EQ(second->asked, 0);
+  Run(15);  // the pause ends
+  EXPECT_EQ(State(), FocusVertex);
+  Run(1);  // the second sets off from the spot it shares
+  EXPECT_EQ(State(), PartyMoving);
+  EXPECT_EQ(mi().chosenVertex, 2);
+  EXPECT_EQ(mi().chosenParty, 1);
+  EXPECT_EQ(mi().GetChosenParty(), &P(Enemy, 1));
+  Run(30);
+  EXPECT_EQ(P(Enemy, 0).place, 2);
+  EXPECT_EQ(P(Enemy, 1).place, 1);
+  EXPECT_EQ(mi().chosenVertex, 1);
+  EXPECT_EQ(State(), EnemyWait);
+  Run(15);
+  EXPECT_EQ(mi().phase, ThirdForce);
+  EXPECT_EQ(first->asked, 1);
+  EXPECT_EQ(second->asked, 1);
+}
+
 }  // namespace
 }  // namespace vs
