@@ -70,6 +70,28 @@ int64 GetEquipArmIndex(const Unit& u) {
   return it == arms.end() ? 0 : static_cast<int64>(it - arms.begin());
 }
 
+StatusRules StatusRulesFromOrganization(std::shared_ptr<Scene> parent, std::vector<Unit*> units, int64 unitIndex,
+                                        bool inMission) {
+  StatusRules r;
+  r.parentScene = std::move(parent);
+  r.unitList = std::move(units);
+  r.unitIndex = unitIndex;
+  r.readOnlyMode = inMission;
+  r.chosenIndex = 0;
+  return r;
+}
+
+StatusRules StatusRulesFromMap(std::shared_ptr<Scene> parent, const MapStatusRequest& request) {
+  StatusRules r;
+  r.parentScene = std::move(parent);
+  r.unitList = request.members;
+  r.unitIndex = 0;
+  r.readOnlyMode = request.readOnlyMode || request.enemyMode;
+  r.enemyMode = request.enemyMode;
+  r.chosenIndex = request.chosenIndex >= 0 ? request.chosenIndex : (r.readOnlyMode ? 4 : 0);
+  return r;
+}
+
 // ---- the screen's cursor ----
 
 Unit* StatusRules::GetCurrentUnit() const { return unitList.at(static_cast<size_t>(unitIndex)); }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "campaign/gamestate.h"
+#include "map/maphooks.h"
 #include "rules/orb.h"
 #include "rules/unit.h"
 #include "shell/audio.h"
@@ -120,6 +121,15 @@ struct StatusRules {
   void Reset();
   bool left_ = false;
 };
+
+// The record as its openers build it. From the organisation screen: every
+// unit of its list, on the level row, read-only during a mission.
+StatusRules StatusRulesFromOrganization(std::shared_ptr<Scene> parent, std::vector<Unit*> units, int64 unitIndex,
+                                        bool inMission);
+// From the map's party menu: that party's members from the first; a
+// read-only screen (a mission, or another camp's party) starts on the first
+// art, an editable one on the level row, unless the request names a row.
+StatusRules StatusRulesFromMap(std::shared_ptr<Scene> parent, const MapStatusRequest& request);
 
 // The weapon the unit shows first: its pattern's first art's for a unit with
 // an action pattern, else its equipped weapon.

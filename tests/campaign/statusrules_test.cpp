@@ -497,5 +497,36 @@ TEST_F(StatusScreen, BPutsTheParentSceneBack) {
   EXPECT_EQ(Last(), Name(SeCancel));
 }
 
+TEST(StatusOpening, EachOpenerStartsWhereTheScreenExpects) {
+  Unit a, b;
+  auto parent = std::make_shared<GlobalMapScene>();
+  struct Case {
+    const char* what;
+    StatusRules r;
+    bool readOnly, enemy;
+    int64 index, cursor;
+  };
+  const std::vector<Case> cases = {
+      {"organisation", StatusRulesFromOrganization(parent, {&a, &b}, 1, false), false, false, 1, 0},
+      {"organisation in a mission", StatusRulesFromOrganization(parent, {&a, &b}, 1, true), true, false, 1, 0},
+      {"map, another camp", StatusRulesFromMap(parent, MapStatusRequest{{&a, &b}, true, true, -1}), true, true, 0, 4},
+      {"map, check before a sortie", StatusRulesFromMap(parent, MapStatusRequest{{&a, &b}, false, false, -1}), false,
+       false, 0, 0},
+      {"map, in a mission", StatusRulesFromMap(parent, MapStatusRequest{{&a, &b}, true, false, -1}), true, false, 0, 4},
+      {"map, a named row", StatusRulesFromMap(parent, MapStatusRequest{{&a, &b}, true, false, 2}), true, false, 0, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.r.parentScene, parent);
+    EXPECT_EQ(c.r.unitList, (std::vector<Unit*>{&a, &b}));
+    EXPECT_EQ(c.r.readOnlyMode, c.readOnly);
+    EXPECT_EQ(c.r.enemyMode, c.enemy);
+    EXPECT_EQ(c.r.unitIndex, c.index);
+    EXPECT_EQ(c.r.chosenIndex, c.cursor);
+    EXPECT_EQ(c.r.subWindowStatus, SubWindowNone);
+    EXPECT_EQ(c.r.t, 0);
+  }
+}
+
 }  // namespace
 }  // namespace vs
