@@ -78,6 +78,10 @@ TEST_F(CampaignState, NewCampaignStartsChapterOneWithItsMapCurrent) {
   EXPECT_EQ(g.scene, s->currentChapter);
   // The caller, not MakeGameState, installs the state.
   EXPECT_NE(g.currentGameState, s);
+  // With no scene current, the game draws the state's map.
+  platform::Image screen;
+  s->Draw(screen);
+  EXPECT_EQ(driver->draws, 1);
 }
 
 TEST_F(CampaignState, ResetRestoresTheRosterWhileNextChapterLeavesIt) {
