@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "campaign/chapterinfo.h"
 #include "campaign/chaptermap.h"
 #include "campaign/storyscene.h"
 #include "campaign/storyscript.h"
 #include "data/img.h"
 #include "map/mapflow.h"
+#include "map/maphooks.h"
 #include "shell/logger.h"
 
 namespace vs {
@@ -60,6 +62,13 @@ void AddDistantParty(GlobalMapScene& m, const std::vector<UnitId>& ids, int64 v)
 namespace {
 
 using EventList = std::vector<std::shared_ptr<Event>>;
+
+// STAND-IN until the enemy party table lands.
+struct ChapterParties {
+  std::array<std::vector<Party>, CampCount> party;
+  std::function<EventList(GlobalMapScene&)> makeMonsterEvents;
+};
+ChapterParties GetChapterParties(int64, GameState&) { return {}; }
 
 std::shared_ptr<Event> StoryEvent(GlobalMapScene* m, EventPredicate pred, std::string_view section) {
   AdventureInstructionList list = loadAdventureInstruction(section);
@@ -161,13 +170,30 @@ std::shared_ptr<GlobalMapScene> BuildChapter(int64 n, GameState& state) {
   static_cast<MapCursorState&>(mi) = MapCursorState{};
   mi.mapCursorStateType = c.initialCursor;
 
-  m->event = Chain(m.get(), n, ChapterTitle(n), c.clear);
+  m->event = Chain(m.get(), n, GetChapterInfo(n).title, c.clear);
   if (parties.makeMonsterEvents) {
     for (auto& e : parties.makeMonsterEvents(*m)) m->event.push_back(std::move(e));
   }
   return m;
 }
 
-void RegisterChapterBuilder() { chapterBuilder = BuildChapter; }
+void RegisterCampaign() {
+  chapterBuilder = BuildChapter;
+  mapHooks.rosterUnits = [](GameState* state) {
+    std::vector<Unit*> units;
+    if (!state) return units;
+    for (Unit& u : state->UnitList) units.push_back(&u);
+    return units;
+  };
+  mapHooks.goToNextChapter = [](GameState* state) {
+    if (state) state->GoToNextChapter();
+  };
+  mapHooks.saveFormation = [](GlobalMapScene& m) {
+    if (!m.gameState) return;
+    std::vector<SavedParty> formation;
+    for (const Party& p : m.mapInfo.party[Player]) formation.push_back(ToSavedParty(p));
+    m.gameState->LastOrganizedParty = std::move(formation);
+  };
+}
 
 }  // namespace vs

@@ -1,5 +1,6 @@
 #include "screens/startup.h"
 
+#include "campaign/chapterbuilder.h"
 #include "campaign/chapterinfo.h"
 #include "campaign/enemyparty.h"
 #include "campaign/gamestate.h"
@@ -11,6 +12,8 @@
 #include "rules/skill.h"
 #include "rules/unit.h"
 #include "map/maphooks.h"
+#include "screens/gameoverscene.h"
+#include "shell/audio.h"
 #include "screens/settingsscene.h"
 #include "screens/tipsscene.h"
 #include "screens/titlescene.h"
@@ -37,6 +40,13 @@ StartupHooks GameStartupHooks() {
   // The settings and tips that the map's whole menu opens.
   mapHooks.makeConfigScene = NewConfigScene;
   mapHooks.makeTipsScene = NewTipsScene;
+  RegisterCampaign();
+  // After the last chapter the game goes back to its title.
+  chapterSceneHooks.makeGameover = [](GlobalMapScene& m) { return NewGameoverScene(m.shared_from_this()); };
+  chapterSceneHooks.onCampaignEnd = [](GameState&) {
+    g.scene = NewTitleScene(false);
+    ChangeBgm(BgmTitle);
+  };
   hooks.currentMapScene = []() -> Scene* {
     return g.currentGameState ? g.currentGameState->currentChapter.get() : nullptr;
   };

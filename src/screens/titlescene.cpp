@@ -1,5 +1,6 @@
 #include "screens/titlescene.h"
 
+#include "campaign/gamestate.h"
 #include "data/img.h"
 #include "platform/loop.h"
 #include "screens/creditscene.h"
@@ -36,8 +37,22 @@ MaybeError TitleScene::Update() {
     t += TitleTotalFadingInTime;
     return std::nullopt;
   }
+  if (fadeOut) {
+    t2 += 1;
+    if (pad.IsJustAnyKeyPressed()) t2 = FadeOutTime;
+    if (t2 >= FadeOutTime) {
+      // The new campaign builds its first chapter and makes its first screen current.
+      g.scene = nullptr;
+      g.currentGameState = MakeGameState();
+    }
+    return std::nullopt;
+  }
   if (pad.IsJustKeyPressed(A)) {
-    if (chosen == Exit) {
+    if (chosen == FromBeginning) {
+      PlaySE(SeEnterBig);
+      fadeOut = true;
+      t2 = 0;
+    } else if (chosen == Exit) {
       platform::RequestQuit();
     } else if (chosen == Configuration) {
       g.scene = NewConfigScene(g.scene);

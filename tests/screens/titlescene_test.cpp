@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "campaign/gamestate.h"
 #include "harness/harness.h"
 #include "shell/config.h"
 
@@ -35,6 +36,30 @@ TEST_F(Title, MenuWrapsBothWaysAndRepeatsWhileHeld) {
   run.Run(61, {{5, {Down}}});
   // Six moves in 61 held frames (1, 32, 40, 48, 56, 60): from the first entry to the second.
   EXPECT_EQ(title->chosen, 6 % TitleChoiceCount);
+}
+
+TEST_F(Title, NewGameFadesOutThenStartsACampaign) {
+  for (bool skip : {false, true}) {
+    SCOPED_TRACE(skip);
+    auto saved = g.currentGameState;
+    g.currentGameState = nullptr;
+    auto title = std::make_shared<TitleScene>(FromBeginning);
+    title->t = TitleTotalFadingInTime;
+    test::SceneRunner run(title);
+    run.Run(2, {{1, {A}}, {2, {}}});
+    EXPECT_TRUE(title->fadeOut);
+    if (skip) {
+      run.Run(1, {{3, {B}}});
+    } else {
+      run.Run(FadeOutTime - 2);
+      EXPECT_EQ(g.currentGameState, nullptr) << "still fading";
+      run.Run(1);
+    }
+    ASSERT_NE(g.currentGameState, nullptr);
+    EXPECT_EQ(g.currentGameState->CurrentChapterIndex, 1);
+    EXPECT_EQ(g.currentGameState->Gold, NewGameGold);
+    g.currentGameState = saved;
+  }
 }
 
 TEST_F(Title, FadesInBackgroundThenLogoThenMenu) {

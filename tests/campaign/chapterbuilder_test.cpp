@@ -1,0 +1,129 @@
+#include "campaign/chapterbuilder.h"
+
+#include <gtest/gtest.h>
+
+#include "../rules/tables.h"
+#include "campaign/chapterinfo.h"
+#include "campaign/chaptermap.h"
+
+namespace vs {
+namespace {
+
+class ChapterChain : public test::RealTables {
+ protected:
+  void SetUp() override {
+    test::RealTables::SetUp();
+    map.gameState = &state;
+  }
+  std::vector<UnitId> Members(const Party& p) {
+    std::vector<UnitId> ids;
+    for (const Unit* u : p.member) ids.push_back(u->Id);
+    return ids;
+  }
+
+  GameState state;
+  GlobalMapScene map;
+};
+
+TEST_F(ChapterChain, UnitsJoinOnceByTheirChapterAsIndependentCopies) {
+  AppearUnit(state, 1);
+  std::vector<UnitId> ids;
+  for (const Unit& u : state.UnitList) ids.push_back(u.Id);
+  EXPECT_EQ(ids, (std::vector<UnitId>{0, 1, 2}));
+
+  // A replay after a game over adds nobody twice.
+  AppearUnit(state, 1);
+  EXPECT_EQ(state.UnitList.size(), 3u);
+
+  // Growth of the roster copy never reaches the table.
+  state.UnitList.front().Level += 5;
+  state.UnitList.front().Art.clear();
+  EXPECT_NE(UnitList.front().Level, state.UnitList.front().Level);
+  EXPECT_FALSE(UnitList.front().Art.empty());
+
+  // Later chapters bring everyone whose chapter has come, in table order.
+  AppearUnit(state, 3);
+  for (std::size_t i = 1; i < state.UnitList.size(); ++i) {
+    EXPECT_LE(state.UnitList[i].Chapter, 3);
+    EXPECT_GT(state.UnitList[i].Chapter, 0);
+  }
+  EXPECT_GT(state.UnitList.size(), 3u);
+}
+
+TEST_F(ChapterChain, TheStoredFormationBecomesThePlayerParties) {
+  AppearUnit(state, 3);
+  state.LastOrganizedParty = {SavedParty{{0, 1}, 0}, SavedParty{{2}, 0}};
+  Party stale;
+  map.mapInfo.party[Player].push_back(stale);
+  LoadLastOrganizedParty(map);
+  ASSERT_EQ(map.mapInfo.party[Player].size(), 2u);
+  EXPECT_EQ(Members(map.mapInfo.party[Player][0]), (std::vector<UnitId>{0, 1}));
+  EXPECT_EQ(map.mapInfo.party[Player][1].idInCamp, 1);
+  EXPECT_EQ(map.mapInfo.party[Player][0].member[0], state.FindUnit(0)) << "members are the roster's units";
+}
+
+TEST_F(ChapterChain, DetachedPartyJoinsUnlessDeployedAndMakesRoom) {
+  AppearUnit(state, 3);
+  ASSERT_NE(state.FindUnit(5), nullptr);
+
+  // Unit 5 already deployed: nothing changes.
+  state.LastOrganizedParty = {SavedParty{{0, 5}, 0}};
+  LoadLastOrganizedParty(map);
+  AddDistantParty(map, {5, 6, 7, 8}, 3);
+  EXPECT_EQ(map.mapInfo.party[Player].size(), 1u);
+
+  // Four parties without unit 5: the last one makes room.
+  state.LastOrganizedParty = {SavedParty{{0}, 0}, SavedParty{{1}, 0}, SavedParty{{2}, 0}, SavedParty{{3}, 0}};
+  LoadLastOrganizedParty(map);
+  AddDistantParty(map, {5, 6, 7, 8}, 3);
+  auto& list = map.mapInfo.party[Player];
+  ASSERT_EQ(list.size(), 4u);
+  EXPECT_EQ(Members(list[2]), (std::vector<UnitId>{2}));
+  EXPECT_EQ(Members(list[3]), (std::vector<UnitId>{5, 6, 7, 8}));
+  EXPECT_EQ(list[3].place, 3);
+  EXPECT_EQ(list[3].idInCamp, 3);
+}
+
+TEST_F(ChapterChain, GameOverAndChapterSevenStoryPredicates) {
+  map.mapInfo.SetMap(GetChapterMap(1).spots, GetChapterMap(1).routes);
+  EXPECT_TRUE(IsPlayerAnnihilated(map));
+  map.isReadOnly = true;
+  EXPECT_FALSE(IsPlayerAnnihilated(map)) << "mission complete disarms the game over";
+  map.isReadOnly = false;
+  AppearUnit(state, 1);
+  state.LastOrganizedParty = {SavedParty{{0, 1, 2}, 0}};
+  LoadLastOrganizedParty(map);
+  EXPECT_FALSE(IsPlayerAnnihilated(map));
+
+  Unit down;
+  down.hitPoint = 0;
+  MapInfo& mi = map.mapInfo;
+  mi.party[Enemy].resize(3);
+  mi.party[Enemy][2].member = {&down};
+  mi.party[Enemy][2].camp = Enemy;
+  struct Case {
+    Camp phase;
+    MapCursorStateType cursor;
+    bool fires;
+  };
+  for (Case c : {Case{Enemy, FocusVertex, true}, Case{Player, FocusVertex, false}, Case{Enemy, Cleared, false},
+                 Case{Enemy, PhaseChanging, false}}) {
+    mi.phase = c.phase;
+    mi.mapCursorStateType = c.cursor;
+    EXPECT_EQ(IsThirdEnemyPartyDefeated(map), c.fires) << c.phase << " " << c.cursor;
+  }
+  mi.party[Enemy].resize(2);
+  mi.phase = Enemy;
+  mi.mapCursorStateType = FocusVertex;
+  EXPECT_FALSE(IsThirdEnemyPartyDefeated(map)) << "a map without a third party";
+}
+
+TEST(ChapterOrder, ChaptersWithoutContentAreSkipped) {
+  EXPECT_EQ(NextChapterWithContent(12), 12);
+  EXPECT_EQ(NextChapterWithContent(13), 14);
+  EXPECT_EQ(NextChapterWithContent(15), 16);
+  EXPECT_GT(NextChapterWithContent(19), LastChapter);
+}
+
+}  // namespace
+}  // namespace vs
