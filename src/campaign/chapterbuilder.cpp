@@ -4,6 +4,7 @@
 
 #include "campaign/chapterinfo.h"
 #include "campaign/chaptermap.h"
+#include "campaign/missionscenes.h"
 #include "campaign/storyscene.h"
 #include "campaign/storyscript.h"
 #include "data/img.h"
@@ -102,7 +103,7 @@ EventList Chain(GlobalMapScene* m, int64 n, const std::string& title, ClearPredi
   const Sections sec = SectionsOf(n);
   EventPredicate P = clear;
   EventList chain;
-  if (h.makeTitleEvent) chain.push_back(h.makeTitleEvent(*m, n, title));
+  chain.push_back(MakeChapterTitleEvent(*m, n, title));
   chain.push_back(StoryEvent(m, alwaysTrue, sec.prologue));
   chain.push_back(std::make_shared<EventFunc>(alwaysTrue, [n](GlobalMapScene& map) { AppearUnit(*map.gameState, n); }));
   chain.push_back(std::make_shared<EventFunc>(alwaysTrue, LoadLastOrganizedParty));
@@ -117,10 +118,7 @@ EventList Chain(GlobalMapScene* m, int64 n, const std::string& title, ClearPredi
   }
   // Without the game-over screen the chapter restarts at once.
   chain.push_back(HookEvent(m, IsPlayerAnnihilated, h.makeGameover, [](GlobalMapScene& map) { map.Reset(); }));
-  chain.push_back(HookEvent(m, P, h.makeMissionComplete, [](GlobalMapScene& map) {
-    map.isReadOnly = true;
-    map.mapInfo.mapCursorStateType = Cleared;
-  }));
+  chain.push_back(std::make_shared<EventBase>(P, [m] { return std::make_shared<MissionCompleteScene>(m); }));
   if (n == 7) chain.push_back(StoryEvent(m, IsThirdEnemyPartyDefeated, "#chapter07_movestart"));
   chain.push_back(StoryEvent(m, P, sec.epilogue));
   if (h.makeResult) chain.push_back(std::make_shared<EventBase>(P, [m, hook = h.makeResult] { return hook(*m); }));

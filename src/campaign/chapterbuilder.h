@@ -23,9 +23,7 @@ int64 NextChapterWithContent(int64 n);
 // register theirs at start-up; while a hook is empty the chain does the
 // least that keeps a chapter playable (see ChapterBuilder's notes in the .cpp).
 struct ChapterSceneHooks {
-  std::function<std::shared_ptr<Event>(GlobalMapScene&, int64 chapter, const std::string& title)> makeTitleEvent;
   std::function<std::shared_ptr<Scene>(GlobalMapScene&)> makeGameover;
-  std::function<std::shared_ptr<Scene>(GlobalMapScene&)> makeMissionComplete;
   std::function<std::shared_ptr<Scene>(GlobalMapScene&)> makeResult;
   // The save screen at a chapter's end; leaving it marks the map cleared.
   std::function<std::shared_ptr<Scene>(GlobalMapScene&)> makeChapterEndSave;
