@@ -39,6 +39,9 @@ TEST_F(Title, MenuWrapsBothWaysAndRepeatsWhileHeld) {
 }
 
 TEST_F(Title, NewGameFadesOutThenStartsACampaign) {
+  // No chapters here: only the hand-over to a new campaign is under test.
+  ChapterBuilder savedBuilder = chapterBuilder;
+  chapterBuilder = nullptr;
   for (bool skip : {false, true}) {
     SCOPED_TRACE(skip);
     auto saved = g.currentGameState;
@@ -60,6 +63,7 @@ TEST_F(Title, NewGameFadesOutThenStartsACampaign) {
     EXPECT_EQ(g.currentGameState->Gold, NewGameGold);
     g.currentGameState = saved;
   }
+  chapterBuilder = savedBuilder;
 }
 
 TEST_F(Title, FadesInBackgroundThenLogoThenMenu) {
