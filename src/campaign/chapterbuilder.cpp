@@ -4,6 +4,7 @@
 
 #include "campaign/chapterinfo.h"
 #include "campaign/chaptermap.h"
+#include "campaign/missionresult.h"
 #include "campaign/missionscenes.h"
 #include "campaign/storyscene.h"
 #include "campaign/storyscript.h"
@@ -121,7 +122,7 @@ EventList Chain(GlobalMapScene* m, int64 n, const std::string& title, ClearPredi
   chain.push_back(std::make_shared<EventBase>(P, [m] { return std::make_shared<MissionCompleteScene>(m); }));
   if (n == 7) chain.push_back(StoryEvent(m, IsThirdEnemyPartyDefeated, "#chapter07_movestart"));
   chain.push_back(StoryEvent(m, P, sec.epilogue));
-  if (h.makeResult) chain.push_back(std::make_shared<EventBase>(P, [m, hook = h.makeResult] { return hook(*m); }));
+  chain.push_back(std::make_shared<EventBase>(P, [m] { return std::make_shared<MissionResultScene>(m); }));
   if (!sec.epilogue2.empty()) chain.push_back(StoryEvent(m, P, sec.epilogue2));
   chain.push_back(HookEvent(m, P, h.makeChapterEndSave, [](GlobalMapScene& map) { map.isCleared = true; }));
   return chain;

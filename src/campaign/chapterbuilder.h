@@ -24,7 +24,6 @@ int64 NextChapterWithContent(int64 n);
 // least that keeps a chapter playable (see ChapterBuilder's notes in the .cpp).
 struct ChapterSceneHooks {
   std::function<std::shared_ptr<Scene>(GlobalMapScene&)> makeGameover;
-  std::function<std::shared_ptr<Scene>(GlobalMapScene&)> makeResult;
   // The save screen at a chapter's end; leaving it marks the map cleared.
   std::function<std::shared_ptr<Scene>(GlobalMapScene&)> makeChapterEndSave;
   // After the last chapter: what the game shows once the campaign is over

@@ -1,0 +1,163 @@
+#include "campaign/missionresult.h"
+
+#include <gtest/gtest.h>
+
+#include "../rules/tables.h"
+#include "campaign/chapterbuilder.h"
+#include "campaign/chapterinfo.h"
+#include "harness/harness.h"
+#include "shell/config.h"
+
+namespace vs {
+namespace {
+
+struct ReturnDriver : GlobalMapSceneDriver {
+  void Draw(GlobalMapScene&, platform::Image&) override {}
+  MaybeError Update(GlobalMapScene&) override { return std::nullopt; }
+  void Reset(GlobalMapScene&) override {}
+  void ReturnToMap(GlobalMapScene&, bool) override { returns += 1; }
+  void FinishedBattle(GlobalMapScene&, bool) override {}
+  int returns = 0;
+};
+
+class Result : public test::RealTables {
+ protected:
+  void SetUp() override {
+    test::RealTables::SetUp();
+    ASSERT_FALSE(ChapterInfoInit().has_value());
+    conf = GlobalConfig::Defaults();
+    AppearUnit(state, 1);
+    map->gameState = &state;
+    map->chapter = 1;
+    map->driver = driver;
+    map->isInMission = true;
+    state.LastOrganizedParty = {SavedParty{{0, 1, 2}, 4}};
+    LoadLastOrganizedParty(*map);
+  }
+  void TearDown() override {
+    ChapterInfoInit();
+    test::RealTables::TearDown();
+  }
+
+  GameState state;
+  std::shared_ptr<GlobalMapScene> map = std::make_shared<GlobalMapScene>();
+  std::shared_ptr<ReturnDriver> driver = std::make_shared<ReturnDriver>();
+};
+
+TEST_F(Result, RankAndBonusByClearTurn) {
+  chapInfo[0].targetClearTurn = {8, 10, 12};
+  struct Row {
+    int64 gold, turn, rank, bonus;
+  };
+  for (Row r : {Row{500, 8, 0, 75}, Row{500, 9, 1, 50}, Row{500, 12, 2, 25}, Row{500, 13, 3, 0}, Row{333, 1, 0, 49}}) {
+    chapInfo[0].gold = r.gold;
+    map->mapInfo.turn = r.turn;
+    MissionResultScene s(map.get());
+    EXPECT_EQ(s.GetRank(), r.rank) << r.turn;
+    EXPECT_EQ(s.GetBonusGold(), r.bonus) << r.gold << " " << r.turn;
+    EXPECT_EQ(s.GetGold(), r.gold + r.bonus);
+  }
+  EXPECT_EQ(GetRankString(0), "A");
+  EXPECT_EQ(GetRankString(3), "D");
+}
+
+TEST_F(Result, BattlePointsWeaponRanksAndTheArtsTheyTeach) {
+  Unit& dean = state.UnitList[0];
+  Unit& second = state.UnitList[1];
+  dean.recievedExp = 40;
+  dean.ArmLevel[Sword] = 1;
+  dean.ArmExp[Sword] = 950;
+  dean.ArmLevel[Axe] = 0;
+  dean.ArmExp[Axe] = 5000;  // an unusable weapon never rises
+  second.recievedExp = 0;
+  second.ArmExp[second.EquipArm] = 5000;  // skipped entirely: no battle experience
+  const auto secondRanks = second.ArmLevel;
+  const int64 deanExp = dean.Exp;
+
+  MissionResultScene s(map.get());
+  s.DistributeExp();
+  EXPECT_EQ(dean.Exp, deanExp + 40);
+  EXPECT_EQ(dean.recievedExp, 40) << "left for the next reset";
+  EXPECT_EQ(dean.ArmLevel[Sword], 4);
+  EXPECT_EQ(dean.ArmLevel[Axe], 0);
+  EXPECT_EQ(second.ArmLevel, secondRanks);
+  ASSERT_EQ(s.levelUpInfo.size(), 1u);
+  const LevelUpInfo& page = s.levelUpInfo[0];
+  EXPECT_EQ(page.arm, Sword);
+  EXPECT_EQ(page.beforeLv, 1);
+  EXPECT_EQ(page.afterLv, 4);
+  // Every sword art up to rank A is known now, each once.
+  for (const Art& a : ArtList) {
+    if (a.Arm != Sword || a.AcquiredLevel > 4) continue;
+    int copies = 0;
+    for (const Art& mine : dean.Art) copies += mine.Id == a.Id;
+    EXPECT_EQ(copies, 1) << a.Name;
+  }
+  for (const Art& a : page.learnedArt) EXPECT_EQ(a.Arm, Sword);
+}
+
+TEST_F(Result, AceIsTheFirstOfTheMostDamaging) {
+  MissionResultScene s(map.get());
+  EXPECT_EQ(s.GetAceUnit(), &state.UnitList[0]) << "nobody dealt damage";
+  state.UnitList[1].damageSum = 30;
+  state.UnitList[2].damageSum = 30;
+  EXPECT_EQ(s.GetAceUnit(), &state.UnitList[1]);
+}
+
+TEST_F(Result, FirstUpdateSettlesThenPagesAndHandsBack) {
+  chapInfo[0].gold = 200;
+  chapInfo[0].targetClearTurn = {5, 6, 7};
+  chapInfo[0].orb = {GetNthOrb(20), GetNthOrb(20)};
+  map->mapInfo.turn = 5;
+  state.Gold = 100;
+  state.UnitList[0].recievedExp = 1;
+  state.UnitList[0].ArmLevel[Sword] = 1;
+  state.UnitList[0].ArmExp[Sword] = 300;
+
+  auto s = std::make_shared<MissionResultScene>(map.get());
+  test::SceneRunner run(s);
+  run.Run(1);
+  EXPECT_EQ(state.Gold, 100 + 200 + 30);
+  EXPECT_EQ(state.UnusedOrbList[20], 2);
+  EXPECT_FALSE(map->isInMission);
+  EXPECT_EQ(state.LastOrganizedParty[0].Place, 0);
+  ASSERT_EQ(s->levelUpInfo.size(), 1u);
+
+  run.Run(2, {{2, {A}}, {3, {}}});
+  EXPECT_EQ(s->state, MissionResultSceneLevelUpMessage);
+  EXPECT_EQ(driver->returns, 0);
+  run.Run(1, {{4, {A}}});
+  EXPECT_EQ(driver->returns, 1);
+  EXPECT_EQ(state.Gold, 330) << "settled once";
+}
+
+TEST_F(Result, WithoutRisesTheDecideButtonHandsBackAtOnce) {
+  auto s = std::make_shared<MissionResultScene>(map.get());
+  test::SceneRunner run(s);
+  run.Run(1, {{1, {A}}});
+  EXPECT_EQ(driver->returns, 1);
+}
+
+TEST_F(Result, ResultPageDrawsItsRewardsAndParties) {
+  if (!test::EnsureVideo()) GTEST_SKIP() << "no renderer";
+  chapInfo[0].orb = {GetNthOrb(0), GetNthOrb(30)};
+  map->mapInfo.turn = 7;
+  state.UnitList[0].damageSum = 120;
+  for (Unit& u : state.UnitList) u.recievedExp = 12 + u.Id;
+  state.UnitList[0].ArmLevel[Sword] = 1;
+  state.UnitList[0].ArmExp[Sword] = 700;
+  auto s = std::make_shared<MissionResultScene>(map.get());
+  test::SceneRunner run(s);
+  run.Run(1);
+  platform::Image screen = platform::Image::Create(ScreenWidth, ScreenHeight);
+  s->Draw(screen);
+  EXPECT_TRUE(test::WritePNG("mission_result.png", screen));
+  s->state = MissionResultSceneLevelUpMessage;
+  s->Draw(screen);
+  EXPECT_TRUE(test::WritePNG("mission_result_levelup.png", screen));
+  auto px = screen.ReadPixels();
+  EXPECT_EQ(test::PixelAt(px, ScreenWidth, 640, 700).a, 255);
+}
+
+}  // namespace
+}  // namespace vs
