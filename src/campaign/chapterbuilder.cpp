@@ -4,6 +4,7 @@
 
 #include "campaign/chapterinfo.h"
 #include "campaign/chaptermap.h"
+#include "campaign/enemyparty.h"
 #include "campaign/missionresult.h"
 #include "campaign/missionscenes.h"
 #include "campaign/storyscene.h"
@@ -65,12 +66,6 @@ namespace {
 
 using EventList = std::vector<std::shared_ptr<Event>>;
 
-// STAND-IN until the enemy party table lands.
-struct ChapterParties {
-  std::array<std::vector<Party>, CampCount> party;
-  std::function<EventList(GlobalMapScene&)> makeMonsterEvents;
-};
-ChapterParties GetChapterParties(int64, GameState&) { return {}; }
 
 std::shared_ptr<Event> StoryEvent(GlobalMapScene* m, EventPredicate pred, std::string_view section) {
   AdventureInstructionList list = loadAdventureInstruction(section);
@@ -150,7 +145,7 @@ std::shared_ptr<GlobalMapScene> BuildChapter(int64 n, GameState& state) {
     n = next;
   }
   if (!HasChapterMap(n)) StopProgram(Sprintf("chapter %d has no content", n));
-  ChapterParties parties = GetChapterParties(n, state);
+  ChapterEnemies parties = GetEnemyParty(n, state);
   ChapterMap c = GetChapterMap(n);
 
   std::shared_ptr<GlobalMapScene> m = NewGlobalMapScene();

@@ -5,6 +5,10 @@
 #include "../rules/tables.h"
 #include "campaign/chapterinfo.h"
 #include "campaign/chaptermap.h"
+#include "campaign/enemyparty.h"
+#include "map/maphooks.h"
+#include "rules/enemyunit.h"
+#include "shell/config.h"
 
 namespace vs {
 namespace {
@@ -123,6 +127,105 @@ TEST(ChapterOrder, ChaptersWithoutContentAreSkipped) {
   EXPECT_EQ(NextChapterWithContent(13), 14);
   EXPECT_EQ(NextChapterWithContent(15), 16);
   EXPECT_GT(NextChapterWithContent(19), LastChapter);
+}
+
+}  // namespace
+}  // namespace vs
+
+namespace vs {
+namespace {
+
+// The real chapters over the real tables, with the map's own turn flow.
+class BuiltChapter : public test::RealTables {
+ protected:
+  void SetUp() override {
+    test::RealTables::SetUp();
+    ASSERT_FALSE(EnemyActionPatternInit().has_value());
+    ASSERT_FALSE(EnemyUnitInit().has_value());
+    ASSERT_FALSE(ChapterInfoInit().has_value());
+    savedBuilder = chapterBuilder;
+    savedScene = g.scene;
+    RegisterCampaign();
+    conf = GlobalConfig::Defaults();
+  }
+  void TearDown() override {
+    chapterBuilder = savedBuilder;
+    g.scene = savedScene;
+    test::RealTables::TearDown();
+  }
+  ChapterBuilder savedBuilder;
+  std::shared_ptr<Scene> savedScene;
+};
+
+TEST_F(BuiltChapter, ChapterOneForANewGame) {
+  auto state = std::make_shared<GameState>();
+  state->LastOrganizedParty = {SavedParty{{0, 1, 2}, 0}};
+  auto m = BuildChapter(1, *state);
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->chapter, 1);
+  EXPECT_EQ(m->clearTarget, "ボス撃破");
+  EXPECT_EQ(m->chapterBgm.strategyMap, "WildRoad");
+  EXPECT_EQ(m->initialMapInfo.VertexCount(), 7);
+  EXPECT_TRUE(m->initialMapInfo.party[Player].empty());
+  EXPECT_FALSE(m->initialMapInfo.party[Enemy].empty());
+  EXPECT_EQ(m->initialMapInfo.mapCursorStateType, PhaseChanging);
+  EXPECT_TRUE(m->mapInfo.party[Player].empty()) << "the live state waits for the restart";
+  // Title, prologue, joins, deployment, (preparation), game over, clear,
+  // epilogue, result, save: nothing after them in chapter 1.
+  const std::size_t expected = mapHooks.makePreparationScene ? 10 : 9;
+  EXPECT_EQ(m->event.size(), expected);
+
+  // Restarting fires the title card; the joins and the deployment follow
+  // once the scenes before them hand back.
+  state->currentChapter = m;
+  m->Reset();
+  EXPECT_NE(g.scene, m) << "the title card is up";
+  for (int i = 0; i < 4; ++i) {
+    g.scene = m;
+    m->DoEvent();
+  }
+  std::vector<UnitId> ids;
+  for (const Unit& u : state->UnitList) ids.push_back(u.Id);
+  EXPECT_EQ(ids, (std::vector<UnitId>{0, 1, 2}));
+  ASSERT_EQ(m->mapInfo.party[Player].size(), 1u);
+  EXPECT_EQ(m->mapInfo.party[Player][0].place, 0);
+  EXPECT_FALSE(IsPlayerAnnihilated(*m));
+}
+
+TEST_F(BuiltChapter, EveryChapterWithContentBuilds) {
+  auto state = std::make_shared<GameState>();
+  for (int64 n = 1; n <= LastChapter; ++n) {
+    if (!HasChapterMap(n)) continue;
+    SCOPED_TRACE(n);
+    state->CurrentChapterIndex = n;
+    auto m = BuildChapter(n, *state);
+    ASSERT_NE(m, nullptr);
+    EXPECT_FALSE(m->background.IsEmpty());
+    EXPECT_FALSE(m->battleBackground.IsEmpty());
+    for (const Party* p : m->initialMapInfo.GetAllPartyList()) {
+      EXPECT_GE(p->place, 0);
+      EXPECT_LT(p->place, m->initialMapInfo.VertexCount());
+    }
+  }
+  // Two builds draw their own spots.
+  auto a = BuildChapter(2, *state), b = BuildChapter(2, *state);
+  EXPECT_NE(a->initialMapInfo.vertex, b->initialMapInfo.vertex);
+}
+
+TEST_F(BuiltChapter, ChaptersWithoutContentMoveTheCampaignOn) {
+  auto state = std::make_shared<GameState>();
+  state->CurrentChapterIndex = 13;
+  auto m = BuildChapter(13, *state);
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->chapter, 14);
+  EXPECT_EQ(state->CurrentChapterIndex, 14);
+
+  bool ended = false;
+  auto savedEnd = chapterSceneHooks.onCampaignEnd;
+  chapterSceneHooks.onCampaignEnd = [&](GameState&) { ended = true; };
+  EXPECT_EQ(BuildChapter(19, *state), nullptr);
+  EXPECT_TRUE(ended);
+  chapterSceneHooks.onCampaignEnd = savedEnd;
 }
 
 }  // namespace
