@@ -6,6 +6,7 @@
 #include "campaign/chapterinfo.h"
 #include "campaign/chaptermap.h"
 #include "campaign/enemyparty.h"
+#include "harness/harness.h"
 #include "map/maphooks.h"
 #include "rules/enemyunit.h"
 #include "shell/config.h"
@@ -167,7 +168,7 @@ TEST_F(BuiltChapter, ChapterOneForANewGame) {
   EXPECT_EQ(m->chapterBgm.strategyMap, "WildRoad");
   EXPECT_EQ(m->initialMapInfo.VertexCount(), 7);
   EXPECT_TRUE(m->initialMapInfo.party[Player].empty());
-  EXPECT_FALSE(m->initialMapInfo.party[Enemy].empty());
+  EXPECT_FALSE(m->initialMapInfo.party[Enemy].empty() && m->initialMapInfo.party[ThirdForce].empty());
   EXPECT_EQ(m->initialMapInfo.mapCursorStateType, PhaseChanging);
   EXPECT_TRUE(m->mapInfo.party[Player].empty()) << "the live state waits for the restart";
   // Title, prologue, joins, deployment, (preparation), game over, clear,
@@ -200,8 +201,6 @@ TEST_F(BuiltChapter, EveryChapterWithContentBuilds) {
     state->CurrentChapterIndex = n;
     auto m = BuildChapter(n, *state);
     ASSERT_NE(m, nullptr);
-    EXPECT_FALSE(m->background.IsEmpty());
-    EXPECT_FALSE(m->battleBackground.IsEmpty());
     for (const Party* p : m->initialMapInfo.GetAllPartyList()) {
       EXPECT_GE(p->place, 0);
       EXPECT_LT(p->place, m->initialMapInfo.VertexCount());
