@@ -22,7 +22,7 @@ struct Listed {
 const std::map<std::string, Listed>& PictureList() {
   static const std::map<std::string, Listed> list = [] {
     std::map<std::string, Listed> m;
-    std::ifstream f(std::filesystem::path(__FILE__).parent_path() / "pictures.tsv");
+    std::ifstream f(std::filesystem::path(VS_TEST_DIR) / "pictures.tsv");
     std::string line;
     while (std::getline(f, line)) {
       std::istringstream in(line);
@@ -38,7 +38,7 @@ const std::map<std::string, Listed>& PictureList() {
 std::string Group(std::string_view name) { return std::string(name.substr(0, name.find('_'))); }
 
 TEST(PictureList, IsSortedUniqueAndMatchesTheGroupSizes) {
-  std::ifstream f(std::filesystem::path(__FILE__).parent_path() / "pictures.tsv");
+  std::ifstream f(std::filesystem::path(VS_TEST_DIR) / "pictures.tsv");
   ASSERT_TRUE(f) << "tests/data/pictures.tsv is missing";
   std::string line, last;
   while (std::getline(f, line)) {
