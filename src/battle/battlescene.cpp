@@ -1,10 +1,8 @@
 #include "battle/battlescene.h"
 
-#include <cmath>
-#include <numbers>
-
 #include "battle/commandchoice.h"
 #include "battle/execution.h"
+#include "battle/sprite.h"
 #include "battle/supportchoice.h"
 #include "data/img.h"
 #include "map/model/globalmapscene.h"
@@ -151,22 +149,6 @@ MaybeError BattleScene::Update() {
   return std::nullopt;
 }
 
-namespace {
-
-// A unit's standing picture: its own, its class's, or a plain box.
-platform::Image StandPicture(const Unit& u) {
-  if (u.hitPoint == 0) return data::LoadImage(data::BattleCharacterEmpty);
-  for (const std::string& key : {u.Name, u.Class.Orb.Name}) {
-    auto it = data::BattleCharacterStand.find(key);
-    if (it == data::BattleCharacterStand.end()) continue;
-    auto [img, err] = data::TryLoadImage(it->second);
-    if (!err) return img;
-  }
-  return {};
-}
-
-}  // namespace
-
 void BattleScene::DrawField(platform::Image& screen) const {
   platform::DrawImageOptions bg;
   screen.DrawImage(globalMapScene->battleBackground, bg);
@@ -179,7 +161,7 @@ void BattleScene::DrawField(platform::Image& screen) const {
       platform::DrawImageOptions op;
       if (isLeft) MirrorX(op, SquareWidth);
       op.geoM.Translate(static_cast<double>(x - 120), static_cast<double>(y - 100));
-      screen.DrawImage(StandPicture(*p->member[static_cast<size_t>(i)]), op);
+      screen.DrawImage(GetStandImage(*p->member[static_cast<size_t>(i)]), op);
     }
   }
 }
