@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "battle/statusplate.h"
 #include "data/img.h"
 #include "map/guide.h"
 #include "map/maphooks.h"
@@ -236,7 +237,7 @@ void DrawBattleConfirmation(GlobalMapScene& m, platform::Image& screen) {
   if (cs.enemyParty) {
     const Party& e = *cs.enemyParty;
     for (size_t i = 0; i < e.member.size(); ++i) {
-      DrawUnitPlate(*e.member[i], screen, 270, static_cast<int>(110 + 50 * i), e.camp);
+      DrawStatus(*e.member[i], screen, 270, static_cast<int>(110 + 50 * i), e.camp);
     }
   }
   if (cs.chosenParty >= 0 && cs.chosenParty < static_cast<int64>(cs.playerParty.size()) &&
@@ -244,7 +245,7 @@ void DrawBattleConfirmation(GlobalMapScene& m, platform::Image& screen) {
     const Party& q = *cs.playerParty[static_cast<size_t>(cs.chosenParty)];
     for (size_t i = 0; i < q.member.size(); ++i) {
       const int y = static_cast<int>(110 + 50 * i);
-      DrawUnitPlate(*q.member[i], screen, 710, y, q.camp);
+      DrawStatus(*q.member[i], screen, 710, y, q.camp);
       const int64 row = static_cast<int64>(i);
       if (cs.chosen == row + 1) {
         DrawRectangle(screen, 710, y, 300, 48, 2, Vermilion);

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "battle/statusplate.h"
 #include "data/img.h"
 #include "platform/font.h"
 #include "shell/config.h"
@@ -77,7 +78,7 @@ void DrawPartyMenu(GlobalMapScene& m, platform::Image& screen) {
 
   DrawWindowPicture(screen, data::PartyStatus, menuX + 250, 10);
   for (size_t j = 0; j < p->member.size(); ++j) {
-    DrawUnitPlate(*p->member[j], screen, menuX + 286, static_cast<int>(46 + 50 * j), p->camp);
+    DrawStatus(*p->member[j], screen, menuX + 286, static_cast<int>(46 + 50 * j), p->camp);
   }
 }
 
@@ -143,28 +144,6 @@ void SetTargetClearTurnLookup(TargetClearTurnLookup lookup) { Lookup() = std::mo
 int64 FirstTargetClearTurn(int64 chapter) {
   const TargetClearTurnLookup& f = Lookup();
   return f ? f(chapter) : 0;
-}
-
-// Stand-in for the battle layer's status plate until it lands: the blank box,
-// class icon, name, level and hit points.
-void DrawUnitPlate(const Unit& u, platform::Image& screen, int x, int y, Camp camp) {
-  (void)camp;
-  const platform::Image box = data::LoadImage(data::StatusBox[0]);
-  platform::DrawImageOptions op;
-  op.geoM.Translate(x, y);
-  screen.DrawImage(box, op);
-  const std::uint8_t b = u.hitPoint != 0 ? 255 : 100;
-  const Color c{b, b, b, 255};
-  const auto cls = static_cast<size_t>(u.Class.Typ);
-  if (cls < data::ClassIcon.size()) DrawIcon(screen, data::ClassIcon[cls], x, y + 8, b / 255.f);
-  platform::Face& text = GetGennoMinchoFont(16);
-  platform::DrawText(screen, u.Name, text, x + 32, y + 20, c);
-  platform::DrawText(screen, "LV", text, x + 32, y + 44, c);
-  DrawNumberbyDigit(screen, u.Level, GetRetlogoFont(18), x + 77, 10, y + 44, c);
-  platform::DrawText(screen, "HP", text, x + 82, y + 44, c);
-  platform::DrawText(screen, "/", text, x + 167, y + 41, c);
-  DrawNumberbyDigit(screen, u.hitPoint, GetRetlogoFont(20), x + 165, 10, y + 44, c);
-  DrawNumberbyDigit(screen, u.GetMaxHitPoint(), GetRetlogoFont(20), x + 222, 10, y + 44, c);
 }
 
 }  // namespace vs

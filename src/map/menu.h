@@ -37,8 +37,4 @@ using TargetClearTurnLookup = std::function<int64(int64 chapter)>;
 void SetTargetClearTurnLookup(TargetClearTurnLookup lookup);
 int64 FirstTargetClearTurn(int64 chapter);
 
-// One unit's status plate with its top-left corner at (x, y), for the camp of
-// the party it is shown in.
-void DrawUnitPlate(const Unit& u, platform::Image& screen, int x, int y, Camp camp);
-
 }  // namespace vs
