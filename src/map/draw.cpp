@@ -358,7 +358,10 @@ namespace {
 
 void DrawMissionStarting(GlobalMapScene& m, platform::Image& screen) {
   const int64 t = m.mapInfo.clock;
-  // The map freezes as it stood when the animation began.
+  // The map freezes as it stood when the animation began. The copy is
+  // dropped outside the animation, so a first frame lost to a slow machine
+  // (several updates before one draw) still freezes this map, not the last
+  // mission's.
   if (t == 0 || m.darkScreen.IsEmpty()) {
     if (m.darkScreen.IsEmpty()) m.darkScreen = platform::Image::Create(ScreenWidth, ScreenHeight);
     CopyOnto(m.darkScreen, screen);
@@ -411,6 +414,7 @@ void DrawGlobalMapScene(GlobalMapScene& m, platform::Image& screen) {
   DrawStateOverlay(m, screen);
   DrawOperatingGuide(m, screen);
   if (!m.isReadOnly) DrawHighSpeedIcon(screen);
+  if (m.mapInfo.mapCursorStateType != MissionStarting) m.darkScreen = platform::Image();
 }
 
 void RegisterMapDrawing() {

@@ -519,5 +519,23 @@ TEST_F(MapPicture, TheBandIsRevealedAndHiddenLeftToRight) {
   }
 }
 
+TEST_F(MapPicture, AMissionStartWhoseFirstFrameWasNotDrawnFreezesTheMapAsItIsNow) {
+  info().mapCursorStateType = MissionStarting;
+  info().clock = 0;
+  Frame();
+  info().mapCursorStateType = FocusVertex;  // the mission runs, a trap is laid
+  info().phase = Enemy;
+  Frame();
+  Unit trapper;
+  (*info().vertex)[4].trapper = &trapper;
+  const platform::Color trapped = Frame().At(400, 400);
+  // The next sortie's tick 0 is lost behind several updates.
+  info().mapCursorStateType = MissionStarting;
+  info().clock = 40;
+  const platform::Color frozen = Frame().At(400, 400);
+  EXPECT_NEAR(frozen.r, trapped.r / 2, 2);
+  EXPECT_NEAR(frozen.g, trapped.g / 2, 2);
+}
+
 }  // namespace
 }  // namespace vs
