@@ -7,7 +7,6 @@
 #include "battle/statusplate.h"
 #include "data/img.h"
 #include "map/guide.h"
-#include "map/maphooks.h"
 #include "map/menu.h"
 #include "shell/color.h"
 #include "shell/graphicutil.h"
@@ -415,14 +414,6 @@ void DrawGlobalMapScene(GlobalMapScene& m, platform::Image& screen) {
   DrawOperatingGuide(m, screen);
   if (!m.isReadOnly) DrawHighSpeedIcon(screen);
   if (m.mapInfo.mapCursorStateType != MissionStarting) m.darkScreen = platform::Image();
-}
-
-void RegisterMapDrawing() {
-  mapHooks.draw = DrawGlobalMapScene;
-  mapHooks.addHealEffect = AppendMapHealEffect;
-  mapHooks.updateEffects = [](GlobalMapScene& m) {
-    if (m.effect) m.effect->Update();
-  };
 }
 
 // --- heal sparkle -----------------------------------------------------------------

@@ -34,9 +34,6 @@ constexpr int64 MapHealEffectWidth = 13;
 // One frame of the map scene; the map's driver calls it from its Draw.
 void DrawGlobalMapScene(GlobalMapScene& m, platform::Image& screen);
 
-// Hands the turn flow this drawing, the heal sparkle and the step of the
-// map's screen effects (start-up calls it once).
-void RegisterMapDrawing();
 
 // The cached base picture, painted on first need.
 platform::Image& GetBaseScreen(GlobalMapScene& m);

@@ -9,7 +9,6 @@
 #include <numbers>
 
 #include "data/img.h"
-#include "map/maphooks.h"
 #include "map/mapflow.h"
 #include "harness/harness.h"
 #include "mapmodel/smallmap.h"
@@ -386,9 +385,7 @@ TEST(MapHealEffect, LastsFortySevenUpdatesOrTwentyFourInHighSpeed) {
 
 // ---------------------------------------------------------------- the turn flow's hooks
 
-TEST(MapDrawingHooks, TheTurnFlowDrawsTheMapAndRunsTheSparkles) {
-  const MapHooks saved = mapHooks;
-  RegisterMapDrawing();
+TEST(MapDrawingInTheTurnFlow, TheMapSceneDrawsThisPictureAndRunsTheSparkles) {
   test::SmallMap s;
   std::shared_ptr<GlobalMapScene> m = NewGlobalMapScene();
   m->mapInfo = s.m;
@@ -401,9 +398,9 @@ TEST(MapDrawingHooks, TheTurnFlowDrawsTheMapAndRunsTheSparkles) {
   EXPECT_EQ(first->x, 200);
   EXPECT_EQ(first->y, 200);
   // A sparkle lives 47 updates at normal speed.
-  for (int i = 0; i < 46; ++i) mapHooks.updateEffects(*m);
+  for (int i = 0; i < 46; ++i) m->effect->Update();
   EXPECT_EQ(m->effect->list.size(), 2u);
-  mapHooks.updateEffects(*m);
+  m->effect->Update();
   EXPECT_TRUE(m->effect->list.empty());
 
   if (test::EnsureVideo()) {
@@ -411,10 +408,9 @@ TEST(MapDrawingHooks, TheTurnFlowDrawsTheMapAndRunsTheSparkles) {
     platform::Image screen = platform::Image::Create(ScreenWidth, ScreenHeight);
     m->mapInfo.phase = Enemy;
     m->Draw(screen);
-    EXPECT_EQ(screen.At(1000, 600), White);  // the base picture, not the turn flow's stand-in
+    EXPECT_EQ(screen.At(1000, 600), White);  // the base picture
     EXPECT_NE(screen.At(200, 150), White);   // a route strip
   }
-  mapHooks = saved;
 }
 
 // ---------------------------------------------------------------- rendered frames
