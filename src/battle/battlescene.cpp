@@ -1,5 +1,6 @@
 #include "battle/battlescene.h"
 
+#include "battle/animation.h"
 #include "battle/commandchoice.h"
 #include "battle/execution.h"
 #include "battle/sprite.h"
@@ -150,20 +151,8 @@ MaybeError BattleScene::Update() {
 }
 
 void BattleScene::DrawField(platform::Image& screen) const {
-  platform::DrawImageOptions bg;
-  screen.DrawImage(globalMapScene->battleBackground, bg);
-  for (int64 s = 0; s < 2; ++s) {
-    const bool isLeft = s == 0;
-    const Party* p = battle.GetLeftRightParty(s);
-    const int64 n = static_cast<int64>(p->member.size());
-    for (int64 i = 0; i < n; ++i) {
-      auto [x, y] = GetUnitDrawnPlace(isLeft, i, n);
-      platform::DrawImageOptions op;
-      if (isLeft) MirrorX(op, SquareWidth);
-      op.geoM.Translate(static_cast<double>(x - 120), static_cast<double>(y - 100));
-      screen.DrawImage(GetStandImage(*p->member[static_cast<size_t>(i)]), op);
-    }
-  }
+  screen.DrawImage(globalMapScene->battleBackground, {});
+  DrawStandingUnits(screen, battle);
 }
 
 void BattleScene::DrawStrip(platform::Image& screen) const {
@@ -177,27 +166,13 @@ void BattleScene::Draw(platform::Image& screen) {
     subscene->Draw(screen);
     return;
   }
-  DrawField(screen);
+  screen.DrawImage(globalMapScene->battleBackground, {});
   DrawStrip(screen);
-  // The Brave Heart banner: a plain stand-in until the battle's banners are in.
+  DrawStandingUnits(screen, battle);
   Party* p = nullptr;
   if (battle.state == FirstTurnBraveHearting) p = battle.GetFirstTurnParty();
   if (battle.state == SecondTurnBraveHearting) p = battle.GetSecondTurnParty();
-  if (p) {
-    const bool isLeft = p == battle.GetLeftParty();
-    platform::DrawImageOptions op;
-    op.colorScale.ScaleAlpha(WindowOpacity());
-    op.geoM.Translate(0, 0);
-    const std::string name = String(BraveHeart);
-    platform::Face& face = GetGennoMinchoFont(26);
-    if (isLeft) {
-      screen.DrawImage(data::LoadImage(data::SkillNameEnemy), op);
-      platform::DrawText(screen, name, face, 20, 126, White);
-    } else {
-      screen.DrawImage(data::LoadImage(data::SkillNameFriend), op);
-      platform::DrawText(screen, name, face, RightAlignedTextX(face, name, 1260), 126, White);
-    }
-  }
+  if (p) DrawBraveHeart(screen, *this, t, p == battle.GetLeftParty());
 }
 
 }  // namespace vs

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battle/animation.h"
 #include "battle/battlescene.h"
 #include "data/img.h"
 #include "map/model/globalmapscene.h"
@@ -251,27 +252,6 @@ void BattleCommandExecScene::StartSecondTurn() {
   }
 }
 
-void BattleCommandExecScene::Draw(platform::Image& screen) {
-  // A plain picture of the turn until the battle's animation is in: the field,
-  // the art's name while it strikes, the strip and the pop-ups.
-  battleScene->DrawField(screen);
-  Command* c = GetCurrentCommand();
-  if (status == AttackExecuting && c) {
-    platform::DrawImageOptions op;
-    ApplyWindowOpacity(op);
-    screen.DrawImage(data::LoadImage(data::ArtName), op);
-    std::string name = c->art.Name;
-    const CommandEffect* e = c->effect.Find(c->from);
-    if (e && e->isParalyzed) name = "痺れている";
-    if (e && e->isReflected) name = "反応射撃";
-    platform::Face& face = GetGennoMinchoFont(26);
-    platform::TextBounds box = TextBox(face, name);
-    platform::DrawText(screen, name, face, 500 + (280 - box.W()) / 2 - box.minX, 40 + (40 - box.H()) / 2 - box.minY,
-                       White);
-  }
-  battleScene->DrawStrip(screen);
-  battleSceneEffectList.Draw(screen);
-  DrawHighSpeedIcon(screen);
-}
+void BattleCommandExecScene::Draw(platform::Image& screen) { DrawCommandExecution(screen, *this); }
 
 }  // namespace vs
