@@ -431,5 +431,24 @@ TEST_F(FlowMapTest, EachComputerPartyIsAskedOnceInListOrderAndMovesItselfFromASh
   EXPECT_EQ(second->asked, 1);
 }
 
+TEST_F(FlowMapTest, AMoveArrivesAfter30UpdatesOr16InHighSpeedMode) {
+  for (auto [highSpeed, updates] : {std::pair{false, 30}, std::pair{true, 16}}) {
+    SCOPED_TRACE(highSpeed ? "high speed" : "normal");
+    map->initialMapInfo.party = {};
+    Add(Player, 0);
+    Add(Player, 3);
+    Add(Enemy, 2);
+    map->initialMapInfo.chosenVertex = 0;
+    map->initialMapInfo.chosenDestination = 1;
+    Start(PartyMoving);
+    HighSpeedMode = highSpeed;
+    Run(updates - 1);
+    EXPECT_EQ(P(Player, 0).place, 0);
+    Run(1);
+    EXPECT_EQ(P(Player, 0).place, 1);
+    EXPECT_EQ(State(), FocusVertex);
+  }
+}
+
 }  // namespace
 }  // namespace vs
