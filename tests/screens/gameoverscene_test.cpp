@@ -5,7 +5,9 @@
 #include <cstdlib>
 
 #include "data/img.h"
+#include "campaign/chapterbuilder.h"
 #include "harness/harness.h"
+#include "screens/startup.h"
 #include "map/model/globalmapscene.h"
 #include "shell/audio.h"
 #include "shell/color.h"
@@ -95,6 +97,16 @@ TEST_F(Gameover, MusicStartsOnceThenDecideRestartsTheChapter) {
   EXPECT_EQ(driver->resets, 1);
   EXPECT_EQ(g.scene, map);
   EXPECT_EQ(scene->t, 0);
+}
+
+TEST_F(Gameover, TheDefeatEventMakesItOverItsOwnMap) {
+  GameStartupHooks();
+  ASSERT_TRUE(chapterSceneHooks.makeGameover);
+  auto made = std::dynamic_pointer_cast<GameoverScene>(chapterSceneHooks.makeGameover(*map));
+  ASSERT_TRUE(made);
+  EXPECT_EQ(made->globalMapScene, map);
+  EXPECT_EQ(made->t, 0);
+  EXPECT_TRUE(made->background.IsEmpty());
 }
 
 TEST_F(Gameover, TakesTheMapOnceAndShowsItAtHalfStrength) {
