@@ -299,6 +299,43 @@ TEST_F(ExecutionPicture, BannersOfOneSideStandFortySixPixelsApart) {
   EXPECT_EQ(left[0], right[0]) << "each side counts its own rows from the top";
 }
 
+// A banner goes to the side of the unit whose skill fired, told by the
+// defending flags, whichever side attacks and whichever side defends.
+TEST_F(ExecutionPicture, EachBannerGoesToItsOwnersSide) {
+  struct Case {
+    bool rightAttacks;   // the player's side runs the command
+    bool rightDefends;   // the player's side is the second-turn side
+    bool ownerOnRight;   // the skill is a right-side unit's
+  };
+  for (const Case& k : std::vector<Case>{{true, false, true},
+                                         {true, false, false},
+                                         {true, true, true},
+                                         {false, false, true},
+                                         {false, true, false},
+                                         {false, true, true}}) {
+    Field f({{"ルトガー", Fighter, 5}}, {{"ディーン", Hero, 3}});
+    f.R().defend = k.rightDefends;
+    f.L().defend = !k.rightDefends;
+    Command c = Strike(f);
+    if (!k.rightAttacks) {
+      c.from = &f.L();
+      c.fromParty = &f.parties.enemy;
+    }
+    c.skillLog.Append(k.ownerOnRight ? &f.R() : &f.L(), "ド根性");
+    auto screen = platform::Image::Create(1280, 720);
+    DrawSkill(screen, f.scene, c, 20);
+    auto px = screen.ReadPixels();
+    auto inked = [&](int x) {
+      for (int y = 80; y < 160; ++y) {
+        if (test::PixelAt(px, 1280, x, y).a > 128) return true;
+      }
+      return false;
+    };
+    EXPECT_EQ(inked(1275), k.ownerOnRight) << k.rightAttacks << k.rightDefends << k.ownerOnRight;
+    EXPECT_EQ(inked(4), !k.ownerOnRight) << k.rightAttacks << k.rightDefends << k.ownerOnRight;
+  }
+}
+
 TEST_F(ExecutionPicture, BraveHeartBannerOnTheChosenSideFadingWithItsCounter) {
   Field f({{"ルトガー", Fighter, 5}}, {{"ディーン", Hero, 3}});
   auto inkAt = [](const platform::Image& img, int x) {
