@@ -355,6 +355,27 @@ MissionStartLook MissionStartAt(int64 t) {
 
 namespace {
 
+// The rows of the band picture that hold any pixel, read once.
+platform::Rect BandRows(const platform::Image& band) {
+  static platform::Rect rows;
+  static bool measured = false;
+  if (measured || band.IsEmpty()) return rows;
+  const std::vector<std::uint8_t> px = band.ReadPixels();
+  const int w = band.Width(), h = band.Height();
+  int y0 = h, y1 = 0;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      if (px[(static_cast<size_t>(y) * w + x) * 4 + 3] == 0) continue;
+      y0 = std::min(y0, y);
+      y1 = std::max(y1, y + 1);
+      break;
+    }
+  }
+  rows = y0 < y1 ? platform::Rect{0, y0, w, y1} : platform::Rect{};
+  measured = true;
+  return rows;
+}
+
 void DrawMissionStarting(GlobalMapScene& m, platform::Image& screen) {
   const int64 t = m.mapInfo.clock;
   // The map freezes as it stood when the animation began. The copy is
@@ -372,12 +393,18 @@ void DrawMissionStarting(GlobalMapScene& m, platform::Image& screen) {
   if (look.band == MissionStartLook::PlainBand) {
     DrawAt(screen, band, 0, 0);
   } else if (look.band == MissionStartLook::Masked) {
-    m.maskedImage.Fill(White);
-    CopyOnto(m.maskedImage, SlideFadeImage(), look.maskX, 0);
-    platform::DrawImageOptions in;
-    in.blend = platform::Blend::SourceIn;
-    m.maskedImage.DrawImage(band, in);
-    DrawAt(screen, m.maskedImage, 0, 0);
+    // Only the band's rows of the scratch picture are worked: elsewhere the
+    // band picture is transparent and so is the result.
+    const platform::Rect rows = BandRows(band);
+    platform::Image scratch = m.maskedImage.SubImage(rows);
+    if (!scratch.IsEmpty()) {
+      scratch.Fill(White);
+      CopyOnto(scratch, SlideFadeImage(), look.maskX, 0);
+      platform::DrawImageOptions in;
+      in.blend = platform::Blend::SourceIn;
+      scratch.DrawImage(band, in);
+      DrawAt(screen, scratch, 0, rows.y0);
+    }
   }
 
   if (look.title) {
