@@ -107,10 +107,15 @@ EventList Chain(GlobalMapScene* m, int64 n, const std::string& title, ClearPredi
     chain.push_back(std::make_shared<EventFunc>(
         alwaysTrue, [](GlobalMapScene& map) { AddDistantParty(map, {5, 6, 7, 8}, 3); }));
   }
-  // Without the preparation screen the map opens read-only and its whole
-  // menu's first item starts the mission.
+  // Without the preparation screen the mission starts straight away, as its
+  // sortie would start it.
   if (mapHooks.makePreparationScene) {
     chain.push_back(std::make_shared<EventBase>(alwaysTrue, [m] { return mapHooks.makePreparationScene(*m); }));
+  } else {
+    chain.push_back(std::make_shared<EventFunc>(alwaysTrue, [](GlobalMapScene& map) {
+      map.isReadOnly = true;
+      TurnEnd(map);
+    }));
   }
   // Without the game-over screen the chapter restarts at once.
   chain.push_back(HookEvent(m, IsPlayerAnnihilated, h.makeGameover, [](GlobalMapScene& map) { map.Reset(); }));

@@ -173,8 +173,7 @@ TEST_F(BuiltChapter, ChapterOneForANewGame) {
   EXPECT_TRUE(m->mapInfo.party[Player].empty()) << "the live state waits for the restart";
   // Title, prologue, joins, deployment, (preparation), game over, clear,
   // epilogue, result, save: nothing after them in chapter 1.
-  const std::size_t expected = mapHooks.makePreparationScene ? 10 : 9;
-  EXPECT_EQ(m->event.size(), expected);
+  EXPECT_EQ(m->event.size(), 10u);
 
   // Restarting fires the title card; the joins and the deployment follow
   // once the scenes before them hand back.
@@ -184,6 +183,12 @@ TEST_F(BuiltChapter, ChapterOneForANewGame) {
   for (int i = 0; i < 4; ++i) {
     g.scene = m;
     m->DoEvent();
+  }
+  if (!mapHooks.makePreparationScene) {
+    g.scene = m;
+    m->DoEvent();
+    EXPECT_TRUE(m->isInMission) << "without the preparation screen the mission starts at once";
+    EXPECT_FALSE(m->isReadOnly);
   }
   std::vector<UnitId> ids;
   for (const Unit& u : state->UnitList) ids.push_back(u.Id);
