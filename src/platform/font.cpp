@@ -63,6 +63,7 @@ class Atlas {
  public:
   static constexpr int PageSize = 1024;
   bool Place(int w, int h, int& page, int& x, int& y) {
+    noPage_ = false;
     if (w > PageSize - 2 || h > PageSize - 2) return false;
     if (pages_.empty() || !FitShelf(w, h)) {
       if (!pages_.empty() && shelfY_ + shelfH_ + h + 1 <= PageSize) {
@@ -71,7 +72,10 @@ class Atlas {
         shelfH_ = 0;
       } else {
         Image img = Image::Create(PageSize, PageSize);
-        if (img.IsEmpty()) return false;
+        if (img.IsEmpty()) {
+          noPage_ = true;
+          return false;
+        }
         pages_.push_back(img);
         shelfX_ = 1;
         shelfY_ = 1;
@@ -91,12 +95,15 @@ class Atlas {
     ++generation_;
   }
   unsigned Generation() const { return generation_; }
+  // The last Place failed because no page could be made (no renderer yet).
+  bool NoPage() const { return noPage_; }
 
  private:
   bool FitShelf(int w, int h) const { return shelfX_ + w + 1 <= PageSize && shelfY_ + h + 1 <= PageSize; }
   std::vector<Image> pages_;
   int shelfX_ = 1, shelfY_ = 1, shelfH_ = 0;
   unsigned generation_ = 0;
+  bool noPage_ = false;
 };
 
 // Never destroyed: the renderer's shutdown may run after static destructors.
@@ -189,6 +196,13 @@ struct Face::Impl {
           atlas.Page(g.page).SubImage(Rect{g.x, g.y, g.x + g.w, g.y + g.h}).WritePixels(rgba);
         } else {
           g.page = -1;
+          // Measured before the renderer exists: keep the glyph out of the
+          // cache so it is placed once there is somewhere to place it.
+          if (atlas.NoPage()) {
+            static thread_local Glyph unplaced;
+            unplaced = g;
+            return unplaced;
+          }
         }
       }
     }

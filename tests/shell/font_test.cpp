@@ -38,6 +38,21 @@ TEST(Fonts, SizesArePixelsAtSeventyTwoDpi) {
   EXPECT_GT(TextBox(GetGennoMinchoFont(20), "ヴェノスピア").W(), 80);
 }
 
+// Run on its own (as ctest does) the measuring below happens before any
+// renderer exists; the glyphs must still draw once there is one.
+TEST(Fonts, TextMeasuredBeforeTheWindowStillDraws) {
+  platform::Face& f = GetGennoMinchoFont(31);
+  const auto box = TextBox(f, "測る前");
+  EXPECT_GT(box.W(), 0);
+  if (!test::EnsureVideo()) GTEST_SKIP() << "no renderer";
+  platform::Image img = platform::Image::Create(160, 50);
+  platform::DrawText(img, "測る前", f, 4, 38, platform::Color{255, 255, 255, 255});
+  auto px = img.ReadPixels();
+  int ink = 0;
+  for (std::size_t i = 3; i < px.size(); i += 4) ink += px[i] > 128;
+  EXPECT_GT(ink, 100);
+}
+
 TEST(Fonts, FiguresAreSharpDots) {
   if (!test::EnsureVideo()) GTEST_SKIP() << "no renderer";
   platform::Image img = platform::Image::Create(200, 40);
