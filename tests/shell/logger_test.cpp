@@ -115,6 +115,8 @@ TEST(LogLine, PlainLineHasNoPrefix) {
 }
 
 TEST(StopProgram, LogsAndExitsWithOne) {
+  // Other tests of this program may have started the GL driver's threads.
+  ::testing::FLAGS_gtest_death_test_style = "threadsafe";
   EXPECT_EXIT(StopProgram("壊れた"), ::testing::ExitedWithCode(1), "");
 }
 
