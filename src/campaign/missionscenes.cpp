@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "data/img.h"
+#include "map/draw.h"
 #include "platform/font.h"
 #include "shell/audio.h"
 #include "shell/color.h"
 #include "shell/config.h"
 #include "shell/font.h"
 #include "shell/logger.h"
-#include "shell/transitionscene.h"
 
 namespace vs {
 
@@ -84,35 +84,19 @@ void MissionCompleteScene::Draw(platform::Image& screen) {
     screen.DrawImage(background, op);
   }
 
-  const platform::Image band = data::LoadImage(data::TelopBack);
   if (t >= 30 && t < 50) {
     if (maskedImage.IsEmpty()) maskedImage = platform::Image::Create(ScreenWidth, ScreenHeight);
-    maskedImage.Fill(White);
-    platform::DrawImageOptions copy;
-    copy.blend = platform::Blend::Copy;
-    copy.geoM.Translate(static_cast<int>(1340 * std::min((t - 30) / 20.0, 1.0)), 0);
-    maskedImage.DrawImage(SlideFadeImage(), copy);
-    platform::DrawImageOptions in;
-    in.blend = platform::Blend::SourceIn;
-    maskedImage.DrawImage(band, in);
-    screen.DrawImage(maskedImage, {});
+    DrawMaskedBand(screen, maskedImage, static_cast<int>(1340 * std::min((t - 30) / 20.0, 1.0)));
   } else if (t >= 50) {
-    screen.DrawImage(band, {});
+    screen.DrawImage(data::LoadImage(data::TelopBack), {});
   }
 
-  const platform::Image banner = data::LoadImage(data::MissionComplete);
   if (t >= 30 && t < 40) {
     const double p = std::min((t - 30) / 10.0, 1.0);
-    const double s = 1.5 - 0.5 * p;
-    platform::DrawImageOptions op;
-    op.geoM.Translate(-ScreenWidth / 2.0, -ScreenHeight / 2.0);
-    op.geoM.Scale(s, s);
-    op.geoM.Translate(ScreenWidth / 2.0, ScreenHeight / 2.0);
-    const auto a = static_cast<float>(static_cast<int>(255 * p) / 255.0);
-    op.colorScale.Scale(a, a, a, a);
-    screen.DrawImage(banner, op);
+    const auto alpha = static_cast<float>(static_cast<int>(255 * p) / 255.0);
+    DrawZoomedTelop(screen, data::MissionComplete, 1.5 - 0.5 * p, alpha);
   } else if (t >= 40) {
-    screen.DrawImage(banner, {});
+    screen.DrawImage(data::LoadImage(data::MissionComplete), {});
   }
 }
 

@@ -376,6 +376,34 @@ platform::Rect BandRows(const platform::Image& band) {
   return rows;
 }
 
+}  // namespace
+
+void DrawMaskedBand(platform::Image& screen, platform::Image& scratch, int maskX) {
+  const platform::Image band = data::LoadImage(data::TelopBack);
+  // Only the band's rows of the scratch picture are worked: elsewhere the
+  // band picture is transparent and so is the result.
+  const platform::Rect rows = BandRows(band);
+  platform::Image part = scratch.SubImage(rows);
+  if (part.IsEmpty()) return;
+  part.Fill(White);
+  CopyOnto(part, SlideFadeImage(), maskX, 0);
+  platform::DrawImageOptions in;
+  in.blend = platform::Blend::SourceIn;
+  part.DrawImage(band, in);
+  DrawAt(screen, part, 0, rows.y0);
+}
+
+void DrawZoomedTelop(platform::Image& screen, std::string_view name, double scale, float alpha) {
+  platform::DrawImageOptions op;
+  op.geoM.Translate(-ScreenWidth / 2.0, -ScreenHeight / 2.0);
+  op.geoM.Scale(scale, scale);
+  op.geoM.Translate(ScreenWidth / 2.0, ScreenHeight / 2.0);
+  op.colorScale.ScaleAlpha(alpha);
+  screen.DrawImage(data::LoadImage(name), op);
+}
+
+namespace {
+
 void DrawMissionStarting(GlobalMapScene& m, platform::Image& screen) {
   const int64 t = m.mapInfo.clock;
   // The map freezes as it stood when the animation began. The copy is
@@ -389,32 +417,12 @@ void DrawMissionStarting(GlobalMapScene& m, platform::Image& screen) {
   const MissionStartLook look = MissionStartAt(t);
   DrawAt(screen, m.darkScreen, 0, 0, look.dim);
 
-  const platform::Image band = data::LoadImage(data::TelopBack);
   if (look.band == MissionStartLook::PlainBand) {
-    DrawAt(screen, band, 0, 0);
+    DrawAt(screen, data::LoadImage(data::TelopBack), 0, 0);
   } else if (look.band == MissionStartLook::Masked) {
-    // Only the band's rows of the scratch picture are worked: elsewhere the
-    // band picture is transparent and so is the result.
-    const platform::Rect rows = BandRows(band);
-    platform::Image scratch = m.maskedImage.SubImage(rows);
-    if (!scratch.IsEmpty()) {
-      scratch.Fill(White);
-      CopyOnto(scratch, SlideFadeImage(), look.maskX, 0);
-      platform::DrawImageOptions in;
-      in.blend = platform::Blend::SourceIn;
-      scratch.DrawImage(band, in);
-      DrawAt(screen, scratch, 0, rows.y0);
-    }
+    DrawMaskedBand(screen, m.maskedImage, look.maskX);
   }
-
-  if (look.title) {
-    platform::DrawImageOptions op;
-    op.geoM.Translate(-ScreenWidth / 2.0, -ScreenHeight / 2.0);
-    op.geoM.Scale(look.titleScale, look.titleScale);
-    op.geoM.Translate(ScreenWidth / 2.0, ScreenHeight / 2.0);
-    op.colorScale.ScaleAlpha(look.titleAlpha);
-    screen.DrawImage(data::LoadImage(data::MissionStart), op);
-  }
+  if (look.title) DrawZoomedTelop(screen, data::MissionStart, look.titleScale, look.titleAlpha);
 }
 
 void DrawStateOverlay(GlobalMapScene& m, platform::Image& screen) {

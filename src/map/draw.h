@@ -11,6 +11,7 @@
 // checked without a renderer.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "battle/effect.h"
@@ -101,6 +102,14 @@ struct MissionStartLook {
   double titleScale = 1;
 };
 MissionStartLook MissionStartAt(int64 t);
+
+// The white band revealed through the stripe slide's wide mask standing at
+// maskX, worked in scratch (a picture of the screen's size); the mission start
+// and the mission-complete scene both wipe it in this way.
+void DrawMaskedBand(platform::Image& screen, platform::Image& scratch, int maskX);
+// A full-screen telop scaled by scale about the screen's centre, all four
+// channels scaled by alpha.
+void DrawZoomedTelop(platform::Image& screen, std::string_view name, double scale, float alpha);
 
 // The map's heal sparkle at a spot where a party was healed.
 class MapHealEffect : public SceneEffect {
