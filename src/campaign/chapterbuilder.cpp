@@ -66,7 +66,6 @@ namespace {
 
 using EventList = std::vector<std::shared_ptr<Event>>;
 
-
 std::shared_ptr<Event> StoryEvent(GlobalMapScene* m, EventPredicate pred, std::string_view section) {
   AdventureInstructionList list = loadAdventureInstruction(section);
   return std::make_shared<EventBase>(std::move(pred),
@@ -109,14 +108,10 @@ EventList Chain(GlobalMapScene* m, int64 n, const std::string& title, ClearPredi
   }
   // Without the preparation screen the mission starts straight away, as its
   // sortie would start it.
-  if (mapHooks.makePreparationScene) {
-    chain.push_back(std::make_shared<EventBase>(alwaysTrue, [m] { return mapHooks.makePreparationScene(*m); }));
-  } else {
-    chain.push_back(std::make_shared<EventFunc>(alwaysTrue, [](GlobalMapScene& map) {
-      map.isReadOnly = true;
-      TurnEnd(map);
-    }));
-  }
+  chain.push_back(HookEvent(m, alwaysTrue, mapHooks.makePreparationScene, [](GlobalMapScene& map) {
+    map.isReadOnly = true;
+    TurnEnd(map);
+  }));
   // Without the game-over screen the chapter restarts at once.
   chain.push_back(HookEvent(m, IsPlayerAnnihilated, h.makeGameover, [](GlobalMapScene& map) { map.Reset(); }));
   chain.push_back(std::make_shared<EventBase>(P, [m] { return std::make_shared<MissionCompleteScene>(m); }));

@@ -21,7 +21,7 @@ int64 NextChapterWithContent(int64 n);
 
 // The scenes of the chain that live in other modules or layers. The screens
 // register theirs at start-up; while a hook is empty the chain does the
-// least that keeps a chapter playable (see ChapterBuilder's notes in the .cpp).
+// least that keeps a chapter playable (the stand-ins beside the chain in the .cpp).
 struct ChapterSceneHooks {
   std::function<std::shared_ptr<Scene>(GlobalMapScene&)> makeGameover;
   // The save screen at a chapter's end; leaving it marks the map cleared.
