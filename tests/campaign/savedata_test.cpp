@@ -1,0 +1,478 @@
+#include "campaign/savedata.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+#include "../rules/tables.h"
+#include "harness/harness.h"
+#include "shell/config.h"
+
+namespace vs {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes ReadAll(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(f), {});
+}
+
+void WriteAll(const std::string& path, const Bytes& b) {
+  std::ofstream f(path, std::ios::binary | std::ios::trunc);
+  f.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+}
+
+Bytes Encoded(const SaveData& d) {
+  Bytes out;
+  EXPECT_FALSE(rs::Encode(d, out));
+  return out;
+}
+
+// A chapter builder that notes what it built; the restart makes the map current.
+struct NotingDriver : GlobalMapSceneDriver {
+  void Draw(GlobalMapScene&, platform::Image&) override {}
+  MaybeError Update(GlobalMapScene&) override { return std::nullopt; }
+  void Reset(GlobalMapScene& m) override { g.scene = m.shared_from_this(); }
+  void ReturnToMap(GlobalMapScene&, bool) override {}
+  void FinishedBattle(GlobalMapScene&, bool) override {}
+};
+
+// The real rule tables in a scratch working directory; chapters are only noted.
+class SaveFiles : public test::RealTables {
+ protected:
+  void SetUp() override {
+    test::RealTables::SetUp();
+    savedScene = g.scene;
+    savedState = g.currentGameState;
+    savedBuilder = chapterBuilder;
+    chapterBuilder = [this](int64 chapter, GameState& state) {
+      built.push_back(chapter);
+      auto m = std::make_shared<GlobalMapScene>();
+      m->chapter = chapter;
+      m->gameState = &state;
+      m->driver = std::make_shared<NotingDriver>();
+      return m;
+    };
+  }
+  void TearDown() override {
+    rs::SetFileCallsForTesting(nullptr);
+    chapterBuilder = savedBuilder;
+    g.scene = savedScene;
+    g.currentGameState = savedState;
+    test::RealTables::TearDown();
+  }
+
+  // A campaign in chapter 5: three grown table units, one with two orbs, and
+  // a recruited monster without a unique orb.
+  static std::shared_ptr<GameState> Campaign() {
+    auto s = std::make_shared<GameState>();
+    s->CurrentChapterIndex = 5;
+    for (std::size_t i = 0; i < 3; ++i) s->JoinUnit(UnitList.at(i));
+    Unit& hero = s->UnitList[0];
+    hero.Level = 7;
+    hero.Exp = 345;
+    hero.ArmExp[Sword] = 650;
+    hero.ArmLevel[Sword] = 3;
+    hero.SetOrb(GetNthOrb(ClassOrbCount + 3));
+    hero.SetOrb(GetNthOrb(ClassOrbCount + 11));
+    hero.Orb[0].Skill.Level = 4;
+    if (!hero.Art.empty()) hero.Art[0].Level = 2;
+    hero.EquipArm = Sword;
+    hero.hitPoint = 3;  // battle state: never saved
+    Unit monster = UnitList.at(1);
+    monster.Id = 23;
+    monster.Name = "ウィステリア";
+    monster.UniqueOrb.reset();
+    monster.HpOffsetCoeff = 1.25;
+    s->JoinUnit(monster);
+    s->Gold = 12345;
+    s->UnusedOrbList[0] = 1;
+    s->UnusedOrbList[ClassOrbCount + 7] = 3;
+    s->UnusedOrbList[OrbCount - 1] = 2;
+    s->LastOrganizedParty = {SavedParty{{0, 23}, 4}, SavedParty{{2, 1}, 0}};
+    s->UnusedMonsterName = {"アイリス", "ピオニー", "タンザナイト"};
+    return s;
+  }
+  static SaveData Record(std::shared_ptr<GameState> s, bool cleared) {
+    SaveData d = MakeSaveData(std::move(s), cleared);
+    d.Date = rs::Time::FromUnix(1797000000, 123456789, 9 * 3600);
+    return d;
+  }
+
+  test::ScratchDir dir;
+  std::vector<int64> built;
+  std::shared_ptr<Scene> savedScene;
+  std::shared_ptr<GameState> savedState;
+  ChapterBuilder savedBuilder;
+};
+
+TEST_F(SaveFiles, CampaignRoundTripsThroughASlotFile) {
+  SaveData d = Record(Campaign(), true);
+  ASSERT_FALSE(Save(d, GetSaveFileName(3)));
+
+  SaveSlotSet set;
+  ASSERT_FALSE(set.ReloadSlot(3));
+  ASSERT_NE(set.slot[3], nullptr);
+  const SaveData& r = *set.slot[3];
+  // Written again, the record read gives the same bytes: every saved field came back.
+  EXPECT_EQ(Encoded(r), Encoded(d));
+
+  EXPECT_EQ(r.Date, d.Date);
+  EXPECT_TRUE(r.Cleared);
+  EXPECT_EQ(r.MajorVersion, 0);
+  EXPECT_EQ(r.MinorVersion, 2);
+  const GameState& s = *r.State;
+  const GameState& want = *d.State;
+  EXPECT_EQ(s.CurrentChapterIndex, 5);
+  EXPECT_EQ(s.Gold, 12345);
+  EXPECT_EQ(s.UnusedOrbList, want.UnusedOrbList);
+  ASSERT_EQ(s.LastOrganizedParty.size(), 2u);
+  EXPECT_EQ(s.LastOrganizedParty[0].Member, (std::vector<UnitId>{0, 23}));
+  EXPECT_EQ(s.LastOrganizedParty[0].Place, 4);
+  EXPECT_EQ(s.LastOrganizedParty[1].Member, (std::vector<UnitId>{2, 1}));
+  EXPECT_EQ(s.UnusedMonsterName, want.UnusedMonsterName);
+
+  ASSERT_EQ(s.UnitList.size(), 4u);
+  for (std::size_t i = 0; i < s.UnitList.size(); ++i) {
+    const Unit& a = s.UnitList[i];
+    const Unit& b = want.UnitList[i];
+    SCOPED_TRACE(b.Name);
+    EXPECT_EQ(a.Id, b.Id);
+    EXPECT_EQ(a.Name, b.Name);
+    EXPECT_EQ(a.Level, b.Level);
+    EXPECT_EQ(a.HpOffsetCoeff, b.HpOffsetCoeff);
+    EXPECT_EQ(a.Class.Typ, b.Class.Typ);
+    EXPECT_EQ(a.Class.HitPointMid, b.Class.HitPointMid);
+    EXPECT_EQ(a.Class.Orb.String(), b.Class.Orb.String());
+    EXPECT_EQ(a.UniqueOrb.has_value(), b.UniqueOrb.has_value());
+    ASSERT_EQ(a.Orb.size(), b.Orb.size());
+    for (std::size_t k = 0; k < a.Orb.size(); ++k) {
+      EXPECT_EQ(a.Orb[k].String(), b.Orb[k].String());
+      EXPECT_EQ(a.Orb[k].Skill.Level, b.Orb[k].Skill.Level);
+      EXPECT_EQ(a.Orb[k].Arm, b.Orb[k].Arm);
+    }
+    ASSERT_EQ(a.Art.size(), b.Art.size());
+    for (std::size_t k = 0; k < a.Art.size(); ++k) {
+      EXPECT_EQ(a.Art[k].Id, b.Art[k].Id);
+      EXPECT_EQ(a.Art[k].Level, b.Art[k].Level);
+      EXPECT_EQ(a.Art[k].Effect.size(), b.Art[k].Effect.size());
+    }
+    EXPECT_EQ(a.ArmLevel, b.ArmLevel);
+    EXPECT_EQ(a.ArmExp, b.ArmExp);
+    EXPECT_EQ(a.Exp, b.Exp);
+    EXPECT_EQ(a.Chapter, b.Chapter);
+    EXPECT_EQ(a.EquipArm, b.EquipArm);
+    EXPECT_EQ(a.hitPoint, 0) << "battle state is not saved";
+  }
+  EXPECT_EQ(s.UnitList[0].Orb.size(), 2u);
+  EXPECT_FALSE(s.UnitList[3].UniqueOrb.has_value());
+  EXPECT_EQ(s.currentChapter, nullptr) << "the map is never saved";
+}
+
+TEST_F(SaveFiles, SchemaNamesAndTypeOrderOfAFirstSave) {
+  using rs::TypeOf;
+  struct Fields {
+    const rs::TypeInfo& t;
+    std::vector<std::string> names;
+  };
+  const Fields records[] = {
+      {TypeOf<SaveData>(), {"Date", "State", "Cleared", "MajorVersion", "MinorVersion"}},
+      {TypeOf<GameState>(),
+       {"CurrentChapterIndex", "UnitList", "Gold", "UnusedOrbList", "LastOrganizedParty", "UnusedMonsterName"}},
+      {TypeOf<Unit>(),
+       {"Id", "Name", "Level", "HpOffsetCoeff", "Class", "UniqueOrb", "Orb", "Art", "ArmLevel", "ArmExp", "Exp",
+        "Chapter", "EquipArm"}},
+      {TypeOf<Class>(),
+       {"Typ", "Orb", "HitPointMin", "HitPointMid", "HitPointMax", "PhysicalAttackPointMin", "PhysicalAttackPointMax",
+        "PhysicalDefensePointMin", "PhysicalDefensePointMax", "MagicalAttackPointMin", "MagicalAttackPointMax",
+        "MagicalDefensePointMin", "MagicalDefensePointMax", "ShotValue"}},
+      {TypeOf<Orb>(), {"Name", "Arm", "Skill"}},
+      {TypeOf<Skill>(),
+       {"Typ", "Level", "PossibilityMin", "PossibilityMax", "EffectMin", "EffectMax", "DoubledCountMin",
+        "DoubledCountMax", "Explanation", "DetailedExplanation", "TimingExplanation", "EffectName", "EffectUnit"}},
+      {TypeOf<Art>(),
+       {"Id", "Name", "Arm", "Target", "CountBase", "PowerMin", "PowerMax", "IsPhysical", "CanRetarget", "Recoil",
+        "Rage", "GuardKill", "Accuracy", "Effect", "SelfEffect", "AcquiredLevel", "Level", "Explanation",
+        "HitShakeFactorX", "HitShakeFactorY"}},
+      {TypeOf<Effect>(), {"PossibilityMin", "PossibilityMax", "AbnormalityMin", "AbnormalityMax", "Typ"}},
+      {TypeOf<SavedParty>(), {"Member", "Place"}},
+  };
+  for (const Fields& r : records) {
+    std::vector<std::string> names;
+    for (const auto& f : r.t.fields) names.push_back(f.name);
+    EXPECT_EQ(names, r.names) << r.t.name;
+  }
+
+  // A process whose first write is a save numbers the types depth first.
+  rs::ResetTypeIdsForTesting();
+  ASSERT_FALSE(Save(Record(Campaign(), false), GetSaveFileName(0)));
+  struct Row {
+    const rs::TypeInfo& t;
+    std::int64_t id;
+  };
+  const Row rows[] = {
+      {TypeOf<SaveData>(), 65},
+      {TypeOf<rs::Time>(), 66},
+      {TypeOf<GameState>(), 67},
+      {TypeOf<Unit>(), 68},
+      {TypeOf<Class>(), 69},
+      {TypeOf<Orb>(), 70},
+      {TypeOf<std::vector<Arm>>(), 71},
+      {TypeOf<Skill>(), 72},
+      {TypeOf<std::vector<Orb>>(), 73},
+      {TypeOf<Art>(), 74},
+      {TypeOf<Effect>(), 75},
+      {TypeOf<std::vector<Effect>>(), 76},
+      {TypeOf<std::vector<Art>>(), 77},
+      {TypeOf<std::array<int64, ArmCount>>(), 78},
+      {TypeOf<UnitRoster>(), 79},
+      {TypeOf<std::array<int64, OrbCount>>(), 80},
+      {TypeOf<SavedParty>(), 81},
+      {TypeOf<std::vector<UnitId>>(), 82},
+      {TypeOf<std::vector<SavedParty>>(), 83},
+      {TypeOf<std::vector<std::string>>(), 84},
+  };
+  for (const Row& r : rows) EXPECT_EQ(rs::AllocatedTypeId(r.t), r.id) << r.t.name;
+}
+
+TEST_F(SaveFiles, ZeroVersionAndFalseClearedAreLeftOut) {
+  // The value ends with the campaign state's close, then the fields after it.
+  struct Case {
+    bool cleared;
+    Bytes tail;
+  };
+  const Case cases[] = {
+      // step 3 to MinorVersion, 2, close
+      {false, {0x00, 0x03, 0x04, 0x00}},
+      // step 1 to Cleared, true, step 2 to MinorVersion, 2, close
+      {true, {0x00, 0x01, 0x01, 0x02, 0x04, 0x00}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cleared);
+    ASSERT_FALSE(Save(Record(Campaign(), c.cleared), GetSaveFileName(1)));
+    Bytes file = ReadAll(GetSaveFileName(1));
+    ASSERT_GT(file.size(), c.tail.size());
+    EXPECT_EQ(Bytes(file.end() - static_cast<std::ptrdiff_t>(c.tail.size()), file.end()), c.tail);
+    SaveSlotSet set;
+    ASSERT_FALSE(set.ReloadSlot(1));
+    EXPECT_EQ(set.slot[1]->MajorVersion, 0);
+    EXPECT_EQ(set.slot[1]->MinorVersion, 2);
+    EXPECT_EQ(set.slot[1]->Cleared, c.cleared);
+  }
+}
+
+TEST_F(SaveFiles, CursorStartsOnTheLatestSaveAndTiesKeepTheLowerSlot) {
+  const auto at = [](std::int64_t unix, std::int64_t nanos, std::int32_t offset) {
+    return rs::Time::FromUnix(unix, nanos, offset);
+  };
+  const rs::Time t = at(1797000000, 0, 9 * 3600);
+  struct Case {
+    const char* what;
+    std::map<int, rs::Time> dates;
+    int cursor;
+  };
+  const std::vector<Case> cases = {
+      {"no saves", {}, 0},
+      {"one save", {{6, t}}, 6},
+      {"same date in 3 and 7", {{7, t}, {3, t}}, 3},
+      {"same moment in two zones", {{2, at(1797000000, 0, 0)}, {8, t}}, 2},
+      {"one nanosecond later", {{3, t}, {7, at(1797000000, 1, 9 * 3600)}}, 7},
+      {"earlier slot is later", {{1, at(1797000001, 0, 0)}, {4, t}, {9, t}}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SaveSlotSet set;
+    for (const auto& [i, date] : c.dates) {
+      set.slot[static_cast<std::size_t>(i)] = std::make_shared<SaveData>(Record(Campaign(), false));
+      set.slot[static_cast<std::size_t>(i)]->Date = date;
+    }
+    EXPECT_EQ(set.LatestSlot(), c.cursor);
+  }
+}
+
+TEST_F(SaveFiles, DeleteRemovesTheSlotFile) {
+  ASSERT_FALSE(Save(Record(Campaign(), false), GetSaveFileName(4)));
+  ASSERT_TRUE(std::filesystem::exists("savedata04.gob"));
+  SaveSlotSet set;
+  set.ReloadAllSlot();
+  ASSERT_NE(set.slot[4], nullptr);
+  for (int i = 0; i < SaveSlotCount; ++i) {
+    if (i != 4) {
+      EXPECT_EQ(set.slot[static_cast<std::size_t>(i)], nullptr) << i;
+    }
+  }
+
+  EXPECT_FALSE(set.DeleteSlot(4));
+  EXPECT_FALSE(std::filesystem::exists("savedata04.gob"));
+  EXPECT_EQ(set.slot[4], nullptr);
+  EXPECT_FALSE(set.DeleteSlot(4)) << "an empty slot does nothing";
+  EXPECT_TRUE(set.ReloadSlot(4)) << "no file to open";
+  EXPECT_EQ(set.slot[4], nullptr);
+
+  // A removal that fails keeps the record and says why.
+  ASSERT_FALSE(Save(Record(Campaign(), false), GetSaveFileName(5)));
+  ASSERT_FALSE(set.ReloadSlot(5));
+  std::filesystem::remove("savedata05.gob");
+  auto err = set.DeleteSlot(5);
+  ASSERT_TRUE(err);
+  EXPECT_NE(err->text.find("savedata05.gob"), std::string::npos) << err->text;
+  EXPECT_NE(set.slot[5], nullptr);
+  set.ReloadSlot(5);
+  EXPECT_NE(set.slot[5], nullptr) << "a file that does not open leaves the slot as it was";
+}
+
+TEST_F(SaveFiles, AFailedSaveLeavesTheOldFileWhole) {
+  ASSERT_FALSE(Save(Record(Campaign(), false), GetSaveFileName(2)));
+  const Bytes before = ReadAll(GetSaveFileName(2));
+
+  static const rs::FileCalls failingWrite = [] {
+    rs::FileCalls c = rs::RealFileCalls();
+    c.write = [](int, const void*, std::size_t) -> long {
+      errno = ENOSPC;
+      return -1;
+    };
+    return c;
+  }();
+  static const rs::FileCalls failingRename = [] {
+    rs::FileCalls c = rs::RealFileCalls();
+    c.rename = [](const char*, const char*) {
+      errno = EIO;
+      return -1;
+    };
+    return c;
+  }();
+  for (const rs::FileCalls* calls : {&failingWrite, &failingRename}) {
+    rs::SetFileCallsForTesting(calls);
+    auto err = Save(Record(Campaign(), true), GetSaveFileName(2));
+    rs::SetFileCallsForTesting(nullptr);
+    ASSERT_TRUE(err);
+    EXPECT_NE(err->text.find("savedata02.gob"), std::string::npos) << err->text;
+    EXPECT_EQ(ReadAll(GetSaveFileName(2)), before);
+    EXPECT_FALSE(std::filesystem::exists("savedata02.gob.tmp"));
+  }
+  SaveSlotSet set;
+  ASSERT_FALSE(set.ReloadSlot(2));
+  EXPECT_FALSE(set.slot[2]->Cleared) << "the old save is the one that reads";
+}
+
+TEST_F(SaveFiles, BadFilesReadAsEmptySlots) {
+  const Bytes good = Encoded(Record(Campaign(), false));
+  Bytes settings;
+  ASSERT_FALSE(rs::Encode(GlobalConfig::Defaults(), settings));
+  // A save of a campaign changed by a hostile hand.
+  const auto edited = [](const std::function<void(GameState&)>& edit) {
+    auto s = Campaign();
+    edit(*s);
+    return Encoded(Record(s, false));
+  };
+  struct Case {
+    const char* what;
+    Bytes file;
+  };
+  const std::vector<Case> cases = {
+      {"empty file", {}},
+      {"cut in half", Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2))},
+      {"cut before the last byte", Bytes(good.begin(), good.end() - 1)},
+      {"garbage", Bytes{0x13, 0x37, 0xFF, 0x00, 0x42, 0x99, 0x01, 0x02, 0xFE, 0xFE, 0xFE}},
+      {"the settings file", settings},
+      {"no campaign state", Encoded(SaveData{})},
+      {"chapter -1", edited([](GameState& s) { s.CurrentChapterIndex = -1; })},
+      {"chapter 21", edited([](GameState& s) { s.CurrentChapterIndex = 21; })},
+      {"unknown class", edited([](GameState& s) { s.UnitList[1].Class.Typ = static_cast<ClassType>(99); })},
+      {"unknown skill", edited([](GameState& s) { s.UnitList[0].Orb[0].Skill.Typ = static_cast<SkillType>(-4); })},
+      {"orb outside the catalogue", edited([](GameState& s) { s.UnitList[0].Orb[1].Name = "偽物のオーブ"; })},
+      {"four orbs", edited([](GameState& s) { s.UnitList[0].Orb.resize(4, s.UnitList[0].Orb[0]); })},
+      {"art of an unknown weapon", edited([](GameState& s) { s.UnitList[2].Art.at(0).Arm = static_cast<Arm>(40); })},
+      {"unknown state", edited([](GameState& s) {
+         Effect e;
+         e.Typ = AbnormityTypeCount;
+         s.UnitList[2].Art.at(0).Effect.push_back(e);
+       })},
+      {"level 21", edited([](GameState& s) { s.UnitList[0].Level = 21; })},
+      {"negative weapon rank", edited([](GameState& s) { s.UnitList[0].ArmLevel[Spear] = -1; })},
+      {"formation of a unit the roster lacks", edited([](GameState& s) { s.LastOrganizedParty[1].Member.push_back(77); })},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SaveSlotSet set;
+    ASSERT_FALSE(Save(Record(Campaign(), false), GetSaveFileName(6)));
+    ASSERT_FALSE(set.ReloadSlot(6));
+    WriteAll(GetSaveFileName(6), c.file);
+    EXPECT_TRUE(set.ReloadSlot(6));
+    EXPECT_EQ(set.slot[6], nullptr) << "a file that opens but does not read empties the slot";
+    test::LogCapture log;
+    set.ReloadAllSlot();
+    EXPECT_EQ(set.slot[6], nullptr);
+    EXPECT_NE(log.Text().find("savedata06.gob"), std::string::npos) << log.Text();
+  }
+}
+
+TEST_F(SaveFiles, ArtsOutsideTheTableStillLoad) {
+  auto s = Campaign();
+  ASSERT_FALSE(s->UnitList[0].Art.empty());
+  Art stranger = s->UnitList[0].Art[0];
+  stranger.Id = 9999;
+  stranger.Name = "失われた秘剣";
+  stranger.PowerMin = 1;
+  s->UnitList[0].Art.push_back(stranger);
+  ASSERT_FALSE(Save(Record(s, false), GetSaveFileName(0)));
+  SaveSlotSet set;
+  ASSERT_FALSE(set.ReloadSlot(0));
+  LoadSaveData(*set.slot[0]);
+  const Art& kept = g.currentGameState->UnitList[0].Art.back();
+  EXPECT_EQ(kept.Id, 9999);
+  EXPECT_EQ(kept.Name, "失われた秘剣");
+  EXPECT_EQ(kept.PowerMin, 1) << "no table row to refresh it from";
+}
+
+TEST_F(SaveFiles, LoadReplacesTheCampaignAndAChapterEndSaveGoesOn) {
+  struct Case {
+    bool cleared;
+    int64 chapter;
+  };
+  for (const Case c : {Case{false, 5}, Case{true, 6}}) {
+    SCOPED_TRACE(c.cleared);
+    built.clear();
+    auto s = Campaign();
+    // A stored art out of date with its table row.
+    Art& stale = s->UnitList[0].Art.at(0);
+    const Art& row = ArtList.at(static_cast<std::size_t>(stale.Id));
+    stale.PowerMax = row.PowerMax + 40;
+    const Unit* before = &s->UnitList[0];
+    SaveData d = Record(s, c.cleared);
+
+    LoadSaveData(d);
+    ASSERT_EQ(g.currentGameState, s);
+    EXPECT_EQ(s->CurrentChapterIndex, c.chapter);
+    EXPECT_EQ(built, (std::vector<int64>{c.chapter}));
+    ASSERT_NE(s->currentChapter, nullptr);
+    EXPECT_EQ(g.scene, s->currentChapter) << "the restarted chapter is current";
+    EXPECT_NE(&s->UnitList[0], before) << "the roster moved into fresh storage";
+    ASSERT_EQ(s->UnitList.size(), 4u);
+    EXPECT_EQ(s->UnitList[3].Name, "ウィステリア");
+    EXPECT_EQ(s->UnitList[0].Art.at(0).PowerMax, row.PowerMax) << "saved arts are refreshed";
+    EXPECT_EQ(s->UnitList[0].Art.at(0).Level, 2) << "art levels stay the unit's own";
+    EXPECT_EQ(s->UnitList[0].hitPoint, s->UnitList[0].GetMaxHitPoint()) << "the restart resets the roster";
+  }
+}
+
+TEST(SaveDate, ShownInItsOwnZone) {
+  struct Case {
+    std::int64_t unix;
+    std::int32_t offset;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0, 0, "1970/01/01 00:00:00"},
+      {1797000000, 9 * 3600, "2026/12/11 23:40:00"},
+      {1797000000, -5 * 3600, "2026/12/11 09:40:00"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FormatSaveDate(rs::Time::FromUnix(c.unix, 0, c.offset)), c.text);
+}
+
+}  // namespace
+}  // namespace vs
