@@ -99,6 +99,10 @@ std::vector<Command> Party::GetAiCommand(Party* enemy, bool strongVertexBonus) {
 
 bool Party::Contains(const Unit* u) const { return std::find(member.begin(), member.end(), u) != member.end(); }
 
+void Party::Remove(const Unit* u) { std::erase(member, u); }
+
+void Party::Append(Unit* u) { member.push_back(u); }
+
 bool Party::IsAllDead() const {
   return std::all_of(member.begin(), member.end(), [](const Unit* m) { return m->hitPoint == 0; });
 }

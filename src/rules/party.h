@@ -88,6 +88,10 @@ struct Party {
 
   PartyStrategy* GetStrategy() const { return strategy.get(); }
   bool Contains(const Unit* u) const;
+  // Takes the unit out of the members; the others keep their order.
+  void Remove(const Unit* u);
+  // Adds the unit after the last member.
+  void Append(Unit* u);
   // Every member at 0 hit points; true without members.
   bool IsAllDead() const;
   // Some standing, unstunned member holds a venom-trap skill.

@@ -13,6 +13,8 @@
 #include "rules/unit.h"
 #include "map/maphooks.h"
 #include "screens/gameoverscene.h"
+#include "screens/organizationscene.h"
+#include "screens/preparationscene.h"
 #include "shell/audio.h"
 #include "screens/settingsscene.h"
 #include "screens/tipsscene.h"
@@ -40,6 +42,8 @@ StartupHooks GameStartupHooks() {
   // The settings and tips that the map's whole menu opens.
   mapHooks.makeConfigScene = NewConfigScene;
   mapHooks.makeTipsScene = NewTipsScene;
+  mapHooks.makePreparationScene = NewPreparationScene;
+  mapHooks.makeOrganizationScene = NewMapOrganizationScene;
   RegisterCampaign();
   // After the last chapter the game goes back to its title.
   chapterSceneHooks.makeGameover = [](GlobalMapScene& m) { return NewGameoverScene(m.shared_from_this()); };

@@ -1,0 +1,339 @@
+#include "screens/preparationscene.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "../map/flowmap.h"
+#include "campaign/chapterbuilder.h"
+#include "campaign/chapterinfo.h"
+#include "campaign/enemyparty.h"
+#include "campaign/gamestate.h"
+#include "map/draw.h"
+#include "rules/enemyunit.h"
+#include "screens/organizationscene.h"
+#include "screens/saveloadscene.h"
+#include "screens/startup.h"
+#include "screens/tipsscene.h"
+#include "shell/color.h"
+#include "shell/config.h"
+
+namespace vs {
+namespace {
+
+struct ScreenStub : Scene {
+  void Draw(platform::Image&) override {}
+  MaybeError Update() override { return std::nullopt; }
+};
+
+// The turn-flow test map with a player party on the start spot and an enemy
+// on spot 2, and the menu over it as the current scene.
+class Preparation : public test::FlowMapTest {
+ protected:
+  void SetUp() override {
+    test::FlowMapTest::SetUp();
+    conf = GlobalConfig::Defaults();
+    mapHooks.makePreparationScene = NewPreparationScene;
+    mapHooks.rosterUnits = [this](GameState*) {
+      std::vector<Unit*> all;
+      for (Unit& u : units) all.push_back(&u);
+      return all;
+    };
+    map->gameState = &state;
+    map->chapter = 1;
+  }
+  void Open(bool withPlayer = true) {
+    if (withPlayer) Add(Player, 0, {Fighter, Mage});
+    Add(Enemy, 2, {Fighter}, test::Stays());
+    Start(PhaseChanging);
+    prep = Listen(std::make_shared<PreparationScene>(map));
+    g.scene = prep;
+  }
+  std::shared_ptr<PreparationScene> Listen(std::shared_ptr<PreparationScene> s) {
+    s->playSE = [this](const SoundInfo& se) { heard.push_back(std::string(se.FileName)); };
+    return s;
+  }
+  std::string Last() const { return heard.empty() ? "" : heard.back(); }
+  // One frame with the button held (the press), then one without.
+  void Tap(AbstractGamepadButton b) { Press(b); }
+  void Hurt() {
+    for (Party* p : mi().GetAllPartyList()) {
+      for (Unit* u : p->member) u->hitPoint = 1;
+    }
+  }
+  bool AllHealed() {
+    for (Party* p : mi().GetAllPartyList()) {
+      for (Unit* u : p->member) {
+        if (u->hitPoint != u->GetMaxHitPoint()) return false;
+      }
+    }
+    return true;
+  }
+
+  GameState state;
+  std::shared_ptr<PreparationScene> prep;
+  std::vector<std::string> heard;
+};
+
+TEST_F(Preparation, FirstUpdateRestoresEveryUnitAndScreensItOpensDoNotRepeatIt) {
+  Open();
+  Hurt();
+  Run(1);
+  EXPECT_TRUE(AllHealed());
+  EXPECT_EQ(prep->t, 1);
+  // Tips and back: the same menu goes on.
+  prep->chosenMenu = PreparationMenu::GoToTips;
+  Tap(A);
+  auto tips = std::dynamic_pointer_cast<TipsScene>(g.scene);
+  ASSERT_TRUE(tips);
+  EXPECT_EQ(tips->from, prep);
+  EXPECT_EQ(tips->idx, 0);
+  EXPECT_EQ(Last(), std::string(SeEnter.FileName));
+  Tap(B);
+  ASSERT_EQ(g.scene, prep);
+  Hurt();
+  Run(2);
+  EXPECT_FALSE(AllHealed());
+}
+
+struct WrapCase {
+  PreparationMenu from;
+  AbstractGamepadButton button;
+  PreparationMenu to;
+};
+
+TEST_F(Preparation, UpAndDownWrapAndYJumpsToTheSortie) {
+  Open();
+  const WrapCase cases[] = {
+      {PreparationMenu::PartyOrganization, Up, PreparationMenu::Go},
+      {PreparationMenu::Go, Down, PreparationMenu::PartyOrganization},
+      {PreparationMenu::MapCheck, Up, PreparationMenu::PartyOrganization},
+      {PreparationMenu::Save, Down, PreparationMenu::Go},
+      {PreparationMenu::MapCheck, Y, PreparationMenu::Go},
+  };
+  for (const WrapCase& c : cases) {
+    prep->chosenMenu = c.from;
+    heard.clear();
+    Tap(c.button);
+    EXPECT_EQ(prep->chosenMenu, c.to) << String(c.from);
+    EXPECT_EQ(heard, std::vector<std::string>{std::string(SeChangeChoice.FileName)});
+  }
+  EXPECT_EQ(String(PreparationMenu::Go), "出撃！");
+  // Cancel does nothing here.
+  Tap(B);
+  EXPECT_EQ(g.scene, prep);
+}
+
+TEST_F(Preparation, YThenASortiesIntoTheMissionStart) {
+  Open();
+  Run(1);
+  Hurt();
+  P(Player, 0).hasMoved = true;
+  HighSpeedMode = true;
+  NowPlaying.clear();
+  Tap(Y);
+  EXPECT_EQ(prep->chosenMenu, PreparationMenu::Go);
+  EXPECT_TRUE(HighSpeedMode) << "Y here is no high-speed toggle";
+  HighSpeedMode = true;
+  Run(1, {{runner->Frame() + 1, {A}}});
+  EXPECT_EQ(Last(), std::string(SeSortie.FileName));
+  EXPECT_EQ(g.scene, map);
+  EXPECT_EQ(State(), MissionStarting);
+  EXPECT_EQ(mi().clock, 0) << "the animation starts from its first frame";
+  EXPECT_EQ(mi().phase, Player);
+  EXPECT_TRUE(map->isInMission);
+  EXPECT_FALSE(map->isReadOnly);
+  EXPECT_FALSE(HighSpeedMode);
+  EXPECT_EQ(NowPlaying, "WildRoad");
+  EXPECT_TRUE(AllHealed());
+  EXPECT_FALSE(P(Player, 0).hasMoved);
+  Run(1, {{runner->Frame() + 1, {}}});
+  EXPECT_EQ(mi().clock, 1);
+}
+
+TEST_F(Preparation, SortieWithoutAPlayerPartyIsRefused) {
+  Open(false);
+  prep->chosenMenu = PreparationMenu::Go;
+  Tap(A);
+  EXPECT_EQ(Last(), std::string(SeUnable.FileName));
+  EXPECT_EQ(g.scene, prep);
+  EXPECT_FALSE(map->isInMission);
+  EXPECT_EQ(State(), PhaseChanging);
+}
+
+TEST_F(Preparation, MapCheckShowsTheMapReadOnlyAndBackHighlightsIt) {
+  Open();
+  Tap(Down);
+  ASSERT_EQ(prep->chosenMenu, PreparationMenu::MapCheck);
+  P(Player, 0).hasMoved = true;
+  Tap(A);
+  EXPECT_EQ(Last(), std::string(SeEnter.FileName));
+  ASSERT_EQ(g.scene, map);
+  EXPECT_TRUE(map->isReadOnly);
+  EXPECT_FALSE(map->isInMission);
+  EXPECT_EQ(State(), FocusVertex);
+  EXPECT_EQ(mi().phase, Player);
+  EXPECT_FALSE(P(Player, 0).hasMoved);
+  Hurt();
+  Tap(B);  // the map's own way back
+  auto back = std::dynamic_pointer_cast<PreparationScene>(g.scene);
+  ASSERT_TRUE(back);
+  EXPECT_NE(back, prep) << "a new menu";
+  EXPECT_EQ(back->chosenMenu, PreparationMenu::MapCheck);
+  EXPECT_EQ(back->t, 1);
+  EXPECT_TRUE(AllHealed()) << "the new menu restores the units once more";
+  EXPECT_FALSE(map->isReadOnly);
+}
+
+TEST_F(Preparation, ASortieFromTheMapCheckLeavesTheNextMenuOnItsFirstEntry) {
+  Open();
+  prep->chosenMenu = PreparationMenu::MapCheck;
+  Tap(A);
+  ASSERT_EQ(g.scene, map);
+  Tap(X);  // the whole menu, whose first entry sorties on the read-only map
+  Tap(A);
+  ASSERT_TRUE(map->isInMission);
+  // A restart replays the chain, whose menu starts afresh.
+  auto again = std::dynamic_pointer_cast<PreparationScene>(NewPreparationScene(*map));
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->chosenMenu, PreparationMenu::PartyOrganization);
+}
+
+TEST_F(Preparation, OrganisationEditsTheMapsPartiesAndComesBack) {
+  Open();
+  Add(Player, 3, {Hunter});  // a roster unit in no party of the live map
+  for (size_t i = 0; i < units.size(); ++i) units[i].Id = 100 + static_cast<int64>(i);
+  mapHooks.rosterUnits = [this](GameState*) {
+    return std::vector<Unit*>{P(Player, 0).member[0], P(Player, 0).member[1], &units[3]};
+  };
+  Run(1);
+  P(Player, 0).hasMoved = true;
+  P(Enemy, 0).hasMoved = true;
+  Tap(A);
+  auto org = std::dynamic_pointer_cast<OrganizationScene>(g.scene);
+  ASSERT_TRUE(org);
+  EXPECT_EQ(Last(), std::string(SeEnter.FileName));
+  EXPECT_EQ(org->place, 0);
+  EXPECT_FALSE(org->isInMission);
+  EXPECT_EQ(org->parentScene, prep);
+  EXPECT_EQ(org->unit.size(), 3u);
+  EXPECT_FALSE(P(Player, 0).hasMoved);
+  EXPECT_FALSE(P(Enemy, 0).hasMoved);
+  ASSERT_EQ(org->GetReservedUnitList().size(), 1u);
+  Unit* first = P(Player, 0).member[0];
+  Unit* reserve = org->GetReservedUnitList()[0];
+  // The reserve unit takes the first slot.
+  org->cursor = {0, 0};
+  Tap(A);
+  org->cursor = {4, 0};
+  Tap(A);
+  Tap(B);
+  ASSERT_EQ(g.scene, prep);
+  ASSERT_EQ(mi().party[Player].size(), 1u);
+  EXPECT_EQ(P(Player, 0).member[0], reserve);
+  EXPECT_NE(P(Player, 0).member[0], first);
+  ASSERT_EQ(state.LastOrganizedParty.size(), 1u);
+  EXPECT_EQ(state.LastOrganizedParty[0].Member[0], reserve->Id);
+}
+
+TEST_F(Preparation, SettingsAndSaveOpenOverTheMenu) {
+  Open();
+  std::shared_ptr<Scene> settingsFrom;
+  mapHooks.makeConfigScene = [&](std::shared_ptr<Scene> from) {
+    settingsFrom = from;
+    return std::make_shared<ScreenStub>();
+  };
+  prep->chosenMenu = PreparationMenu::GoToConfig;
+  Tap(A);
+  EXPECT_EQ(settingsFrom, prep);
+  EXPECT_EQ(Last(), std::string(SeEnter.FileName));
+  g.scene = prep;
+  prep->chosenMenu = PreparationMenu::Save;
+  const bool saveOpens = NewSaveLoadScene(true, false, prep) != nullptr;
+  Tap(A);
+  if (saveOpens) {
+    EXPECT_NE(g.scene, prep);
+    EXPECT_EQ(Last(), std::string(SeEnter.FileName));
+  } else {
+    EXPECT_EQ(g.scene, prep) << "a save screen that cannot open yet";
+    EXPECT_EQ(Last(), std::string(SeUnable.FileName));
+  }
+}
+
+// The real chapter 1 with the game's hooks: the chain opens the menu after
+// the deployment, and the menu draws over the chapter's map.
+class PreparationInTheChain : public test::RealTables {
+ protected:
+  void SetUp() override {
+    test::RealTables::SetUp();
+    ASSERT_FALSE(EnemyActionPatternInit().has_value());
+    ASSERT_FALSE(EnemyUnitInit().has_value());
+    ASSERT_FALSE(ChapterInfoInit().has_value());
+    savedScene = g.scene;
+    conf = GlobalConfig::Defaults();
+    mapHooks = MapHooks{};
+    GameStartupHooks();
+  }
+  void TearDown() override {
+    g.scene = savedScene;
+    mapHooks = MapHooks{};
+    test::RealTables::TearDown();
+  }
+  std::shared_ptr<Scene> savedScene;
+};
+
+TEST_F(PreparationInTheChain, ChapterOneOpensTheMenuAfterTheDeploymentAndDrawsIt) {
+  auto state = std::make_shared<GameState>();
+  state->LastOrganizedParty = {SavedParty{{0, 1, 2}, 0}};
+  auto m = BuildChapter(1, *state);
+  ASSERT_NE(m, nullptr);
+  state->currentChapter = m;
+  m->Reset();
+  std::shared_ptr<PreparationScene> prep;
+  for (int i = 0; i < 6 && !prep; ++i) {
+    g.scene = m;
+    m->DoEvent();
+    prep = std::dynamic_pointer_cast<PreparationScene>(g.scene);
+  }
+  ASSERT_TRUE(prep);
+  EXPECT_EQ(prep->globalMapScene, m);
+  EXPECT_EQ(prep->chosenMenu, PreparationMenu::PartyOrganization);
+  ASSERT_EQ(m->mapInfo.party[Player].size(), 1u);
+
+  if (!test::EnsureVideo()) GTEST_SKIP() << "no renderer";
+  prep->chosenMenu = PreparationMenu::MapCheck;
+  test::SceneRunner run(prep);
+  platform::Image shot = run.Draw();
+  test::WritePNG("preparation_menu.png", shot);
+  // Vermilion ink stands on the chosen entry's line only.
+  auto inkOn = [&](int baseline) {
+    int ink = 0;
+    for (int y = baseline - 22; y <= baseline + 4; ++y) {
+      for (int x = 30; x < 270; ++x) {
+        const platform::Color c = shot.At(x, y);
+        if (std::abs(c.r - Vermilion.r) < 6 && std::abs(c.g - Vermilion.g) < 6 && std::abs(c.b - Vermilion.b) < 6) ++ink;
+      }
+    }
+    return ink;
+  };
+  EXPECT_GT(inkOn(199 + 41), 20);
+  EXPECT_EQ(inkOn(199), 0);
+  EXPECT_EQ(inkOn(199 + 41 * 5), 0);
+  // The player's marker stands centred above the start spot.
+  const Vertex& start = (*m->mapInfo.vertex)[0];
+  const int h = m->mapInfo.party[Player][0].GetTipImage().Height();
+  std::vector<Party> parties = std::move(m->mapInfo.party[Player]);
+  m->mapInfo.party[Player].clear();
+  platform::Image bare = run.Draw();
+  m->mapInfo.party[Player] = std::move(parties);
+  const int x = static_cast<int>(start.x) + 1, y = static_cast<int>(start.y) - h / 2;
+  const platform::Color a = shot.At(x, y), b = bare.At(x, y);
+  EXPECT_FALSE(a.r == b.r && a.g == b.g && a.b == b.b);
+  const platform::Color below = shot.At(x, static_cast<int>(start.y) + 20), belowBare = bare.At(x, static_cast<int>(start.y) + 20);
+  EXPECT_TRUE(below.r == belowBare.r && below.g == belowBare.g && below.b == belowBare.b) << "markers stand on the spot";
+}
+
+}  // namespace
+}  // namespace vs
