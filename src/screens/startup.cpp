@@ -15,6 +15,7 @@
 #include "screens/gameoverscene.h"
 #include "screens/organizationscene.h"
 #include "screens/preparationscene.h"
+#include "screens/saveloadscene.h"
 #include "shell/audio.h"
 #include "screens/settingsscene.h"
 #include "screens/tipsscene.h"
@@ -47,6 +48,10 @@ StartupHooks GameStartupHooks() {
   RegisterCampaign();
   // After the last chapter the game goes back to its title.
   chapterSceneHooks.makeGameover = [](GlobalMapScene& m) { return NewGameoverScene(m.shared_from_this()); };
+  // A chapter ends on the save screen over its map.
+  chapterSceneHooks.makeChapterEndSave = [](GlobalMapScene& m) {
+    return NewSaveLoadScene(true, true, m.shared_from_this());
+  };
   chapterSceneHooks.onCampaignEnd = [](GameState&) {
     g.scene = NewTitleScene(false);
     ChangeBgm(BgmTitle);

@@ -4,6 +4,7 @@
 #include "data/img.h"
 #include "platform/loop.h"
 #include "screens/creditscene.h"
+#include "screens/saveloadscene.h"
 #include "screens/settingsscene.h"
 #include "shell/audio.h"
 #include "shell/config.h"
@@ -59,6 +60,9 @@ MaybeError TitleScene::Update() {
       PlaySE(SeEnter);
     } else if (chosen == Credit) {
       g.scene = NewCreditScene(g.scene);
+      PlaySE(SeEnter);
+    } else if (auto load = NewSaveLoadScene(false, false, g.scene)) {
+      g.scene = std::move(load);
       PlaySE(SeEnter);
     } else {
       PlaySE(SeUnable);

@@ -23,8 +23,8 @@ constexpr std::int64_t TitleTotalFadingInTime = 120;
 extern bool GameLaunch;
 
 // The first screen: background, logo and the five-entry menu fade in. The
-// settings and credits open over it; the new game and the load screen are not
-// built yet and answer with the "unable" sound; the last entry ends the game.
+// load screen, the settings and the credits open over it; the new game fades
+// out into chapter 1; the last entry ends the game.
 class TitleScene : public Scene {
  public:
   explicit TitleScene(TitleSceneChoice chosen) : chosen(chosen) {}

@@ -4,6 +4,7 @@
 
 #include "campaign/gamestate.h"
 #include "harness/harness.h"
+#include "screens/saveloadscene.h"
 #include "shell/config.h"
 
 namespace vs {
@@ -64,6 +65,23 @@ TEST_F(Title, NewGameFadesOutThenStartsACampaign) {
     g.currentGameState = saved;
   }
   chapterBuilder = savedBuilder;
+}
+
+TEST_F(Title, ContinueOpensTheLoadScreenOverTheTitle) {
+  test::ScratchDir dir;
+  auto title = std::make_shared<TitleScene>(FromSaveData);
+  title->t = TitleTotalFadingInTime;
+  test::SceneRunner run(title);
+  run.Run(2, {{1, {A}}, {2, {}}});
+  auto load = std::dynamic_pointer_cast<SaveLoadScene>(g.scene);
+  ASSERT_NE(load, nullptr);
+  EXPECT_FALSE(load->isSave);
+  EXPECT_FALSE(load->chapterEnd);
+  EXPECT_EQ(load->lastScene, title);
+  // Leaving it puts the title back as it was.
+  run.Run(2, {{3, {B}}, {4, {}}});
+  EXPECT_EQ(g.scene, title);
+  EXPECT_EQ(title->chosen, FromSaveData);
 }
 
 TEST_F(Title, FadesInBackgroundThenLogoThenMenu) {
