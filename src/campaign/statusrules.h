@@ -105,8 +105,10 @@ struct StatusRules {
   // One frame of input; true when the screen was left (g.scene is the parent).
   bool Update(const AbstractGamePad& pad);
 
- private:
+  // Where gold and the spare orbs are read and spent (the drawing shows them).
   GameState& State() const;
+
+ private:
   void UpdateNone(const AbstractGamePad& pad);
   void UpdateGrowth(const AbstractGamePad& pad);
   void UpdateOrbChoice(const AbstractGamePad& pad);

@@ -18,6 +18,7 @@
 #include "screens/saveloadscene.h"
 #include "shell/audio.h"
 #include "screens/settingsscene.h"
+#include "screens/statusscene.h"
 #include "screens/tipsscene.h"
 #include "screens/titlescene.h"
 
@@ -45,6 +46,10 @@ StartupHooks GameStartupHooks() {
   mapHooks.makeTipsScene = NewTipsScene;
   mapHooks.makePreparationScene = NewPreparationScene;
   mapHooks.makeOrganizationScene = NewMapOrganizationScene;
+  // The party menu's status screen, over the map it returns to.
+  mapHooks.makeStatusScene = [](GlobalMapScene& m, const MapStatusRequest& request) {
+    return NewStatusScene(StatusRulesFromMap(m.shared_from_this(), request));
+  };
   RegisterCampaign();
   // After the last chapter the game goes back to its title.
   chapterSceneHooks.makeGameover = [](GlobalMapScene& m) { return NewGameoverScene(m.shared_from_this()); };

@@ -1,0 +1,780 @@
+// The status screen's picture: what the sheet and each dialog show for the
+// cursor's row and the screen's mode, where it goes, that nothing leaves the
+// screen, and a few pixels where a layout or blur fault would show.
+#include "screens/statusscene.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "../rules/tables.h"
+#include "data/img.h"
+#include "harness/harness.h"
+#include "map/maphooks.h"
+#include "rules/unitparam.h"
+#include "screens/startup.h"
+#include "screens/statusblur.h"
+#include "screens/statusdraw.h"
+#include "shell/config.h"
+#include "shell/font.h"
+#include "shell/graphicutil.h"
+
+namespace vs {
+namespace {
+
+using Op = StatusDrawOp;
+
+// Every text or picture step with this text (or picture name); numbers
+// drawn digit by digit are found by NumbersAt.
+std::vector<const Op*> All(const StatusDrawList& l, const std::string& text) {
+  std::vector<const Op*> out;
+  for (const Op& op : l) {
+    if (op.kind != Op::Digits && op.text == text) out.push_back(&op);
+  }
+  return out;
+}
+const Op* Find(const StatusDrawList& l, const std::string& text) {
+  auto v = All(l, text);
+  return v.empty() ? nullptr : v.front();
+}
+bool Has(const StatusDrawList& l, const std::string& text) { return Find(l, text) != nullptr; }
+std::vector<const Op*> OfKind(const StatusDrawList& l, Op::Kind k) {
+  std::vector<const Op*> out;
+  for (const Op& op : l) {
+    if (op.kind == k) out.push_back(&op);
+  }
+  return out;
+}
+// The cursor frames (Vermilion outlines).
+std::vector<const Op*> Cursors(const StatusDrawList& l) {
+  std::vector<const Op*> out;
+  for (const Op* op : OfKind(l, Op::Frame)) {
+    if (op->color == Vermilion) out.push_back(op);
+  }
+  return out;
+}
+// The digit numbers ending at x.
+std::vector<int64> NumbersAt(const StatusDrawList& l, int x) {
+  std::vector<int64> out;
+  for (const Op* op : OfKind(l, Op::Digits)) {
+    if (op->x == x) out.push_back(op->number);
+  }
+  return out;
+}
+
+// A status screen over roster units of a campaign state.
+class StatusDrawing : public test::RealTables {
+ protected:
+  void SetUp() override {
+    test::RealTables::SetUp();
+    if (!test::EnsureVideo()) GTEST_SKIP() << "no renderer";  // pictures give the sizes
+    savedConf = conf;
+    conf = GlobalConfig::Defaults();
+    state.Gold = 1000;
+    r.gameState = &state;
+    r.playSE = [](const SoundInfo&) {};
+    r.t = 1;
+  }
+  void TearDown() override {
+    conf = savedConf;
+    test::RealTables::TearDown();
+  }
+  // A roster copy of the unit table's row (0: Dean), shown on the screen.
+  Unit& Join(size_t row) {
+    Unit* u = state.JoinUnit(UnitList.at(row));
+    u->ResetStatus();
+    r.unitList.push_back(u);
+    return *u;
+  }
+  Unit& Shown() { return *r.GetCurrentUnit(); }
+  StatusDrawList Sheet() { return StatusSheetDrawList(r); }
+  StatusDrawList Dialog() { return StatusDialogDrawList(r); }
+  // The shown unit's first art of the chosen weapon, for fixtures to shape.
+  Art& FirstArt() { return *r.GetDrawnArtList().at(0); }
+
+  GameState state;
+  StatusRules r;
+  GlobalConfig savedConf;
+};
+
+TEST_F(StatusDrawing, WhatEachModeShows) {
+  struct Case {
+    const char* what;
+    bool readOnly, enemy;
+    bool support, purchase, battlePoints, costs, resetHelp;
+  };
+  for (const Case& c : {
+           Case{"editable", false, false, true, true, true, true, true},
+           Case{"in a mission", true, false, true, true, true, true, false},
+           Case{"another camp's unit", true, true, false, false, false, false, false},
+       }) {
+    SCOPED_TRACE(c.what);
+    r = StatusRules{};
+    r.gameState = &state;
+    r.t = 1;
+    state.UnitList.clear();
+    Unit& u = Join(0);
+    u.Exp = 321;
+    r.readOnlyMode = c.readOnly;
+    r.enemyMode = c.enemy;
+    const auto l = Sheet();
+    EXPECT_EQ(Has(l, "サポート技能　インファイト\n互いの攻撃必中化　自身の攻撃威力1.5倍"), c.support);
+    EXPECT_EQ(Has(l, "▲LVUP") && Find(l, "▲LVUP")->x == 300, c.purchase);
+    const Op* bp = Find(l, "321");
+    EXPECT_EQ(bp != nullptr, c.battlePoints);
+    if (bp) {
+      EXPECT_EQ(bp->x + TextBox(GetRetlogoFont(20), "321").W(), 1212);
+    }
+    const auto up = All(l, "▲LVUP");
+    EXPECT_EQ(std::any_of(up.begin(), up.end(), [](const Op* o) { return o->x == 1092; }), c.costs);
+    EXPECT_EQ(Has(l, "スキップキー: スキルリセット"), c.resetHelp);
+    // Shown in every mode.
+    for (const char* text : {"ディーン", "ヒーロー", "LV", "HP", "筋力", "魔力", "守備", "魔防", "アーツ", "スキル",
+                             "LRキー: ユニット切替　　サブキー: 武器切替", "StatusCharacter_Dean", "Arm_Sword"}) {
+      EXPECT_TRUE(Has(l, text)) << text;
+    }
+    const Op* name = Find(l, "ディーン");
+    EXPECT_EQ(name->size, 48);
+    EXPECT_EQ(std::make_pair(name->x, name->y), std::make_pair(60, 78));
+    EXPECT_EQ(NumbersAt(l, 240).front(), u.Level);
+    EXPECT_EQ(NumbersAt(l, 360), std::vector<int64>{u.GetMaxHitPoint()});
+  }
+}
+
+TEST_F(StatusDrawing, LevelPurchaseLineAndItsFrame) {
+  struct Case {
+    int64 level;
+    const char* line;
+    bool price;
+  };
+  for (const Case& c : {Case{10, "▲LVUP", true}, Case{20, "MAX LV!", false}}) {
+    SCOPED_TRACE(c.level);
+    r.unitList.clear();
+    Join(0).Level = c.level;
+    r.chosenIndex = 0;
+    const auto l = Sheet();
+    const int w1 = TextBox(GetGennoMinchoFont(16), c.line).W();
+    ASSERT_TRUE(Has(l, c.line));
+    EXPECT_EQ(Find(l, c.line)->color, Gold);
+    const Op* gold = nullptr;
+    for (const Op* op : All(l, std::string(data::Gold))) gold = op;
+    EXPECT_EQ(gold != nullptr, c.price);
+    const std::string price = std::to_string(GetNeedGold(c.level));
+    int w2 = 0;
+    if (c.price) {
+      EXPECT_EQ(std::make_pair(gold->x, gold->y), std::make_pair(330 + w1, 164));
+      ASSERT_TRUE(Has(l, price));
+      EXPECT_EQ(Find(l, price)->x, 350 + w1);
+      w2 = TextBox(GetRetlogoFont(20), price).W();
+    }
+    const auto frames = Cursors(l);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(std::make_tuple(frames[0]->x, frames[0]->y, frames[0]->w, frames[0]->h),
+              std::make_tuple(295, 159, w1 + 20 + w2 + 39, 25));
+  }
+}
+
+TEST_F(StatusDrawing, CursorFrameFollowsTheRow) {
+  Unit& u = Join(0);
+  u.SetOrb(GetNthOrb(ClassOrbCount + Rage));
+  const auto arts = static_cast<int>(r.GetDrawnArtList().size());
+  ASSERT_GE(arts, 1);
+  struct Case {
+    int64 chosenIndex;
+    int x, y, w;
+  };
+  std::vector<Case> cases = {
+      {1, 55, 445, 405}, {2, 55, 505, 405}, {3, 55, 565, 405}, {4, 643, 148, 572}, {4 + arts, 643, 408, 572},
+      {5 + arts, 643, 459, 572},
+  };
+  if (arts > 1) cases.push_back({5, 643, 199, 572});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chosenIndex);
+    r.chosenIndex = c.chosenIndex;
+    const auto frames = Cursors(Sheet());
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(std::make_tuple(frames[0]->x, frames[0]->y, frames[0]->w), std::make_tuple(c.x, c.y, c.w));
+  }
+}
+
+TEST_F(StatusDrawing, CarouselIsCentred) {
+  struct Case {
+    int n, index, first, left, right;
+  };
+  for (const Case& c : {Case{1, 0, 630, 605, 655}, Case{5, 4, 590, 565, 695}, Case{20, 3, 440, 415, 845}}) {
+    SCOPED_TRACE(c.n);
+    r.unitList.clear();
+    state.UnitList.clear();
+    for (int i = 0; i < c.n; ++i) Join(static_cast<size_t>(i) % UnitList.size());
+    r.unitIndex = c.index;
+    const auto l = Sheet();
+    std::vector<int> dots;
+    for (const Op& op : l) {
+      if (op.text == data::CarouselSelected || op.text == data::CarouselNotSelected) dots.push_back(op.x);
+    }
+    ASSERT_EQ(dots.size(), static_cast<size_t>(c.n));
+    EXPECT_EQ(dots.front(), c.first);
+    EXPECT_EQ(Find(l, std::string(data::CarouselSelected))->x, c.first + 20 * c.index);
+    EXPECT_EQ(Find(l, std::string(data::CarouselL))->x, c.left);
+    EXPECT_EQ(Find(l, std::string(data::CarouselR))->x, c.right);
+  }
+}
+
+TEST_F(StatusDrawing, WeaponRowWaitsForTheFirstUpdateAndPutsTheEquippedWeaponFirst) {
+  Unit& u = Join(0);  // the hero: sword
+  u.SetOrb(ClassOrb[Soldier]);  // opens spear and bow
+  ASSERT_EQ(u.GetUsableArm(), (std::vector<Arm>{Sword, Spear, Bow}));
+  u.EquipArm = Spear;
+  r.t = 0;
+  EXPECT_FALSE(Has(Sheet(), "アーツ"));
+  EXPECT_TRUE(OfKind(Sheet(), Op::Underline).empty());
+  EXPECT_TRUE(Has(Sheet(), "スキル"));
+
+  r.t = 1;
+  r.chosenArmIndex = 2;  // the bow is shown, the spear stays first
+  const auto l = Sheet();
+  struct Want {
+    Arm arm;
+    int x;
+    bool chosen;
+  };
+  for (const Want& w : {Want{Spear, 640, false}, Want{Bow, 730, true}, Want{Sword, 820, false}}) {
+    SCOPED_TRACE(String(w.arm));
+    const Op* icon = Find(l, std::string(data::ArmIcon[w.arm]));
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(std::make_pair(icon->x, icon->y), std::make_pair(w.x, 40));
+    EXPECT_FLOAT_EQ(icon->scale.a, w.chosen ? 1.f : 0.5f);
+  }
+  const auto lines = OfKind(l, Op::Underline);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(StatusOpBounds(*lines[0]), (platform::Rect{727, 93, 803, 96}));
+  // The arts listed are the bow's.
+  for (const Art* a : r.GetDrawnArtList()) {
+    ASSERT_EQ(a->Arm, Bow);
+    EXPECT_TRUE(Has(l, a->Name)) << a->Name;
+  }
+}
+
+TEST_F(StatusDrawing, PortraitByNameOrByMonsterClass) {
+  struct Case {
+    const char* what;
+    std::string name;
+    ClassType cls;
+    bool enemy;
+    std::optional<std::string> portrait;
+  };
+  for (const Case& c : {
+           Case{"a character", "ヴァレリー", Guard, false, "StatusCharacter_Valerie"},
+           Case{"a recruited slime named like a character", "ディーン", Slime, false, "StatusCharacter_Slime"},
+           Case{"the same slime on the enemy's side", "ディーン", Slime, true, "StatusCharacter_Dean"},
+           Case{"a recruited rabbit", "ウサ吉", KillerRabbit, false, "StatusCharacter_KillerRabbit"},
+           Case{"a wild monster", "スライム", Slime, true, std::nullopt},
+           Case{"an imperial soldier", "帝国兵", Soldier, true, std::nullopt},
+           Case{"the emperor's class is no monster", "マクシム", Mordex, false, "StatusCharacter_Maxim"},
+       }) {
+    SCOPED_TRACE(c.what);
+    Unit u;
+    u.Name = c.name;
+    u.Class = ClassList.at(c.cls);
+    EXPECT_EQ(StatusPortrait(u, c.enemy), c.portrait);
+  }
+}
+
+TEST_F(StatusDrawing, LevelBarsAndCostColumn) {
+  Unit& u = Join(0);
+  struct Case {
+    int64 level;
+    int filled;
+    const char* cost;  // nullptr: LVMAX
+  };
+  for (const Case& c : {Case{0, 0, "70"}, Case{3, 3, "500"}, Case{5, 5, nullptr}}) {
+    SCOPED_TRACE(c.level);
+    for (Art& a : u.Art) a.Level = c.level;
+    for (Skill* s : u.GetSkillList()) s->Level = 5;  // the skills show LVMAX only
+    const auto l = Sheet();
+    int filled = 0, outlined = 0;
+    for (const Op* op : OfKind(l, Op::Frame)) {
+      if (op->y != 150 || op->x < 900) continue;  // the first art's bar
+      EXPECT_EQ((op->x - 900) % 63, 0);
+      EXPECT_EQ(std::make_pair(op->w, op->h), std::make_pair(60, 20));
+      (op->fill == White ? filled : outlined) += 1;
+    }
+    EXPECT_EQ(filled, c.filled);
+    EXPECT_EQ(outlined, 5 - c.filled);
+    if (c.cost) {
+      const Op* cost = Find(l, c.cost);
+      ASSERT_TRUE(cost);
+      EXPECT_EQ(cost->y, 191);
+      EXPECT_EQ(cost->x + TextBox(GetRetlogoFont(16), c.cost).W(), 1212);
+      const auto up = All(l, "▲LVUP");
+      EXPECT_TRUE(std::any_of(up.begin(), up.end(), [](const Op* o) { return o->x == 1092 && o->y == 191; }));
+    } else {
+      EXPECT_EQ(All(l, "LVMAX").size(), r.GetDrawnArtList().size() + u.GetSkillList().size());
+    }
+  }
+}
+
+TEST_F(StatusDrawing, UnitWithoutArtsOrOrbs) {
+  Unit& u = Join(0);
+  u.Art.clear();
+  u.Orb.clear();
+  r.SetCursor(CursorArt, 0);  // no arts: the third orb slot
+  const auto l = Sheet();
+  EXPECT_EQ(All(l, "オーブ未装備").size(), 3u);
+  EXPECT_EQ(All(l, std::string(data::OrbIcon[EmptyOrbType])).size(), 3u);
+  EXPECT_TRUE(Has(l, "アーツ"));
+  EXPECT_TRUE(Has(l, String(u.GetSkillList().front()->Typ)));
+  EXPECT_TRUE(Has(l, "スキップキー: スキルリセット"));
+  const auto frames = Cursors(l);
+  ASSERT_EQ(frames.size(), 1u);
+  EXPECT_EQ(std::make_pair(frames[0]->x, frames[0]->y), std::make_pair(55, 565));
+
+  // A filled slot: picture, name, the weapons it opens and its skill.
+  u.SetOrb(ClassOrb[Soldier]);
+  const auto l2 = Sheet();
+  EXPECT_EQ(All(l2, "オーブ未装備").size(), 2u);
+  const Op* name = Find(l2, ClassOrb[Soldier].String());
+  ASSERT_TRUE(name);
+  EXPECT_EQ(std::make_pair(name->x, name->y), std::make_pair(120, 470));
+  const Op* arms = Find(l2, "槍/弓装備追加");
+  ASSERT_TRUE(arms);
+  EXPECT_EQ(arms->x, 160 + TextBox(GetGennoMinchoFont(20), name->text).W());
+  EXPECT_TRUE(Has(l2, "スキップキー: オーブ・スキルリセット"));
+}
+
+// ---- dialogs ----
+
+TEST_F(StatusDrawing, NoDialogDrawsNothing) {
+  Join(0);
+  EXPECT_TRUE(Dialog().empty());
+}
+
+TEST_F(StatusDrawing, GrowthMessagesAndWhenTheOptionsShow) {
+  struct Case {
+    const char* what;
+    StatusCursorState row;
+    bool readOnly, enemy;
+    int64 level, gold, exp;
+    const char* message;
+  };
+  const char* ok = "以下の内容で成長を行います。よろしいですか？";
+  for (const Case& c : {
+           Case{"level, mission", CursorLevel, true, false, 5, 100000, 0, "ミッション中は強化できません"},
+           Case{"level, enemy", CursorLevel, true, true, 5, 100000, 0, "ミッション中は強化できません"},
+           Case{"level at the cap", CursorLevel, false, false, 20, 100000000, 0, "既に最大レベルです"},
+           Case{"level, one gold short", CursorLevel, false, false, 5, GetNeedGold(5) - 1, 0, "金貨が不足しています"},
+           Case{"level, exact gold", CursorLevel, false, false, 5, GetNeedGold(5), 0, ok},
+           Case{"art, enemy", CursorArt, true, true, 0, 0, 5000, "敵ユニットの情報です"},
+           Case{"art, mission", CursorArt, true, false, 0, 0, 5000, "ミッション中は強化できません"},
+           Case{"art at five", CursorArt, false, false, 5, 0, 5000, "既に最大レベルです"},
+           Case{"art, short of points", CursorArt, false, false, 1, 0, 129, "実戦値が不足しています"},
+           Case{"art, exact points", CursorArt, false, false, 1, 0, 130, ok},
+           Case{"skill, enemy", CursorSkill, true, true, 0, 0, 5000, "敵ユニットの情報です"},
+           Case{"skill, exact points", CursorSkill, false, false, 4, 0, 1050, ok},
+       }) {
+    SCOPED_TRACE(c.what);
+    r.unitList.clear();
+    Unit& u = Join(0);
+    r.readOnlyMode = c.readOnly;
+    r.enemyMode = c.enemy;
+    state.Gold = c.gold;
+    u.Exp = c.exp;
+    r.SetCursor(c.row, 0);
+    if (c.row == CursorLevel) u.Level = c.level;
+    if (c.row == CursorArt) r.GetChosenArt()->Level = c.level;
+    if (c.row == CursorSkill) r.GetChosenSkill()->Level = c.level;
+    for (SubWindowStatus w : {SubWindowOK, SubWindowNG}) {
+      r.subWindowStatus = w;
+      const auto l = Dialog();
+      ASSERT_FALSE(l.empty());
+      EXPECT_EQ(l.front().text, data::PopUpWindow);
+      const Op* m = Find(l, c.message);
+      ASSERT_TRUE(m);
+      EXPECT_EQ(std::make_pair(m->x, m->y), std::make_pair(350, 200));
+      const bool buy = c.message == ok;
+      EXPECT_EQ(Has(l, "OK"), buy);
+      EXPECT_EQ(Has(l, "→"), buy);
+      EXPECT_EQ(Has(l, c.row == CursorLevel ? "消費金貨" : "消費実戦値"), buy);
+      if (buy) {
+        EXPECT_EQ(Find(l, "OK")->color, w == SubWindowOK ? Vermilion : White);
+        EXPECT_EQ(Find(l, "キャンセル")->color, w == SubWindowOK ? White : Vermilion);
+        EXPECT_EQ(Find(l, std::string(data::CursorRight))->x, w == SubWindowOK ? 730 : 820);
+      }
+    }
+  }
+}
+
+TEST_F(StatusDrawing, LevelTableWithItsPrice) {
+  Unit& u = Join(0);
+  u.Level = 10;
+  state.Gold = 2000;
+  r.subWindowStatus = SubWindowOK;
+  ASSERT_GE(state.Gold, GetNeedGold(10));
+  const auto l = Dialog();
+  const Class& k = u.Class;
+  EXPECT_EQ(NumbersAt(l, 630),
+            (std::vector<int64>{10, static_cast<int64>(static_cast<double>(k.GetMaxHitPoint(10)) * u.HpOffsetCoeff),
+                                k.GetPhysicalAttackPoint(10), k.GetMagicalAttackPoint(10),
+                                k.GetPhysicalDefensePoint(10), k.GetMagicalDefensePoint(10)}));
+  EXPECT_EQ(NumbersAt(l, 770).front(), 11);
+  EXPECT_EQ(NumbersAt(l, 770).at(2), k.GetPhysicalAttackPoint(11));
+  EXPECT_EQ(NumbersAt(l, 800), std::vector<int64>{GetNeedGold(10)});
+  EXPECT_EQ(NumbersAt(l, 900), std::vector<int64>{2000});
+  EXPECT_EQ(Find(l, "/")->color, Gold);
+  EXPECT_EQ(Find(l, "消費金貨")->color, Vermilion);
+  const Op* label = Find(l, "魔防");
+  EXPECT_EQ(label->x + TextBox(GetGennoMinchoFont(20), "魔防").W(), 540);
+  EXPECT_EQ(label->y, 256 + 36 * 5);
+}
+
+TEST_F(StatusDrawing, ArtTableRowsAndItsPropertyLine) {
+  struct Case {
+    const char* what;
+    std::vector<AbnormityType> states;
+    bool canRetarget, recoil;
+    const char* label;   // the state row's label, nullptr: none
+    bool degree;         // the 異常度 row
+    int propertyY;
+    const char* property;
+  };
+  for (const Case& c : {
+           Case{"no states, cannot be covered", {}, false, false, nullptr, false, 400, "相手の『かばう』を無視する"},
+           Case{"stun only", {Stunned}, true, true, "スタン付与率", false, 436, "1/4の反動ダメージを受ける"},
+           Case{"poison and paralysis", {Poisoned, Paralyzed}, false, false, "毒/マヒ付与率", true, 472,
+                "相手の『かばう』を無視する"},
+           Case{"no property", {Shocked}, true, false, "ショック付与率", false, 0, nullptr},
+       }) {
+    SCOPED_TRACE(c.what);
+    r.unitList.clear();
+    Unit& u = Join(0);
+    r.SetCursor(CursorArt, 0);
+    Art& a = FirstArt();
+    a.Effect.clear();
+    for (AbnormityType t : c.states) a.Effect.push_back(Effect{10, 60, 1, 6, t});
+    a.SelfEffect.clear();
+    a.CanRetarget = c.canRetarget;
+    a.Recoil = c.recoil;
+    a.GuardKill = a.Rage = false;
+    a.Level = 2;
+    a.IsPhysical = true;
+    u.Exp = 100000;
+    r.subWindowStatus = SubWindowOK;
+    const auto l = Dialog();
+    EXPECT_TRUE(Has(l, a.Name + " 【物理】"));
+    EXPECT_EQ(NumbersAt(l, 606).at(0), 2);
+    EXPECT_EQ(NumbersAt(l, 606).at(1), a.GetPower(2));
+    EXPECT_EQ(NumbersAt(l, 746).at(1), a.GetPower(3));
+    EXPECT_EQ(NumbersAt(l, 606).at(2), a.Accuracy);
+    EXPECT_EQ(NumbersAt(l, 746).at(2), a.Accuracy);
+    if (c.label) {
+      const Op* label = Find(l, c.label);
+      ASSERT_TRUE(label);
+      EXPECT_EQ(label->y, 400);
+      EXPECT_EQ(NumbersAt(l, 606).at(3), 10 + 50 * 2 / 5);
+      EXPECT_EQ(All(l, "％").size(), 2u);
+    } else {
+      EXPECT_FALSE(Has(l, "％"));
+    }
+    EXPECT_EQ(Has(l, "異常度"), c.degree);
+    if (c.property) {
+      const Op* p = Find(l, c.property);
+      ASSERT_TRUE(p);
+      EXPECT_EQ(std::make_pair(p->x, p->y), std::make_pair(510, c.propertyY));
+    }
+    EXPECT_EQ(NumbersAt(l, 800), std::vector<int64>{GetNeedExp(2)});
+    EXPECT_EQ(NumbersAt(l, 900), std::vector<int64>{100000});
+  }
+}
+
+TEST_F(StatusDrawing, SkillTableShowsOnlyTheRowsThatGrow) {
+  Unit& u = Join(0);
+  r.SetCursor(CursorSkill, 0);
+  Skill& s = *r.GetChosenSkill();
+  u.Exp = 0;
+  s.Level = 1;
+  s.PossibilityMin = s.PossibilityMax = 30;
+  s.EffectMin = s.EffectMax = 10;
+  s.DoubledCountMin = s.DoubledCountMax = 2;
+  s.EffectName = "効果量";
+  s.EffectUnit = "%";
+  r.subWindowStatus = SubWindowOK;
+  auto l = Dialog();
+  EXPECT_EQ(NumbersAt(l, 606), std::vector<int64>{1});
+  EXPECT_FALSE(Has(l, "発動率"));
+  EXPECT_TRUE(Has(l, String(s.Typ)));
+  EXPECT_EQ(Find(l, String(s.Typ))->x, 380);
+
+  s.EffectMax = 60;
+  s.DoubledCountMax = 12;
+  l = Dialog();
+  EXPECT_EQ(NumbersAt(l, 606), (std::vector<int64>{1, 10 + 50 / 5, (2 + 10 / 5) / 2}));
+  EXPECT_EQ(Find(l, "効果量")->y, 400);
+  EXPECT_EQ(Find(l, "回数")->y, 436);
+  EXPECT_EQ(Find(l, "％")->x, 610);
+}
+
+TEST_F(StatusDrawing, OrbListWindowAndItsScrollMarks) {
+  Join(0);
+  struct Case {
+    int entries;
+    int64 top, chosen;
+    bool up, down;
+  };
+  for (const Case& c : {Case{3, 0, 2, false, false}, Case{8, 0, 0, false, true}, Case{8, 1, 7, true, false},
+                        Case{12, 2, 5, true, true}}) {
+    SCOPED_TRACE(testing::Message() << c.entries << " entries from " << c.top);
+    r.subWindowStatus = SubWindowOrbChoice;
+    r.orbWindowState = {};
+    for (int i = 0; i < c.entries; ++i) r.orbWindowState.orbList.push_back({ClassOrbCount + i, i + 1});
+    r.orbWindowState.top = c.top;
+    r.orbWindowState.chosen = c.chosen;
+    const auto l = Dialog();
+    EXPECT_EQ(l.front().text, data::OrbSelectWindow);
+    const int rows = std::min<int>(7, c.entries - static_cast<int>(c.top));
+    std::vector<int> ys;
+    for (const Op* op : OfKind(l, Op::Text)) {
+      if (op->text.rfind("×", 0) == 0) {
+        EXPECT_EQ(op->x, 800);
+        ys.push_back(op->y);
+      }
+    }
+    ASSERT_EQ(ys.size(), static_cast<size_t>(rows));
+    EXPECT_EQ(ys.front(), 180);
+    EXPECT_TRUE(Has(l, "×" + std::to_string(c.top + 1)));  // the first visible entry's count
+    EXPECT_EQ(Has(l, std::string(data::ScrollUp)), c.up);
+    EXPECT_EQ(Has(l, std::string(data::ScrollDown)), c.down);
+    if (c.up) {
+      EXPECT_EQ(StatusOpBounds(*Find(l, std::string(data::ScrollUp))).y1, 153);
+    }
+    if (c.down) {
+      EXPECT_EQ(Find(l, std::string(data::ScrollDown))->y, 559);
+    }
+    const auto frames = Cursors(l);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(std::make_pair(frames[0]->x, frames[0]->y),
+              std::make_pair(344, 154 + 56 * static_cast<int>(c.chosen - c.top)));
+  }
+}
+
+TEST_F(StatusDrawing, OrbSetAndResetDialogs) {
+  Unit& u = Join(0);
+  r.orbWindowState.orbList = {{ClassOrbCount + Rage, 2}, {ClassOrbCount + Snipe, 1}};
+  r.orbWindowState.chosen = 1;
+  r.subWindowStatus = SubWindowOrbChoiceNG;
+  auto l = Dialog();
+  EXPECT_TRUE(Has(l, "以下のオーブをセットします。\nよろしいですか？"));
+  const Op* name = Find(l, String(Snipe));
+  ASSERT_TRUE(name);
+  EXPECT_EQ(std::make_pair(name->x, name->y), std::make_pair(450, 420));
+  EXPECT_EQ(Find(l, "キャンセル")->color, Vermilion);
+
+  struct Case {
+    const char* what;
+    int64 gold;
+    int orbs;
+    std::string message;
+  };
+  for (const Case& c : {
+           Case{"too little gold", 499, 1, "金貨が不足しています"},
+           Case{"no orbs", 1200, 0,
+                "現在金貨を1200ゴールド持っています。\n500ゴールドを消費して、\nすべての実戦値の状態をリセットしますか？\n"
+                "（武器レベルはリセットされません）"},
+           Case{"two orbs", 500, 2,
+                "現在金貨を500ゴールド持っています。\n500ゴールドを消費して、\nすべてのオーブ・実戦値の状態をリセットしま"
+                "すか？\n（武器レベルはリセットされません）"},
+       }) {
+    SCOPED_TRACE(c.what);
+    u.Orb.clear();
+    if (c.orbs > 0) u.SetOrb(GetNthOrb(ClassOrbCount + Rage));
+    if (c.orbs > 1) u.SetOrb(ClassOrb[Soldier]);
+    state.Gold = c.gold;
+    r.subWindowStatus = SubWindowOrbRemovalOK;
+    l = Dialog();
+    ASSERT_TRUE(Has(l, c.message));
+    EXPECT_TRUE(Has(l, "OK"));  // always, even when the gold is short
+    EXPECT_EQ(Find(l, "OK")->color, Vermilion);
+    const bool listed = c.gold >= OrbResetGold && c.orbs > 0;
+    EXPECT_EQ(Has(l, String(Rage)), listed);
+    if (listed && c.orbs > 1) {
+      const Op* second = Find(l, ClassOrb[Soldier].String());
+      ASSERT_TRUE(second);
+      EXPECT_EQ(std::make_pair(second->x, second->y), std::make_pair(450, 391));
+    }
+  }
+}
+
+TEST_F(StatusDrawing, NothingLeavesTheScreen) {
+  const platform::Rect screen{0, 0, ScreenWidth, ScreenHeight};
+  for (size_t row = 0; row < UnitList.size(); ++row) Join(row);
+  for (int64 i = 0; i < 45; ++i) state.UnusedOrbList[static_cast<size_t>(ClassOrbCount + i)] = 1;
+  state.Gold = 999999;
+  auto check = [&](const StatusDrawList& l, const std::string& what) {
+    for (const Op& op : l) {
+      const platform::Rect b = StatusOpBounds(op);
+      if (b.Empty()) continue;
+      EXPECT_EQ(b.Intersect(screen), b) << what << ": " << op.text << " at " << op.x << "," << op.y;
+    }
+  };
+  for (r.unitIndex = 0; r.unitIndex < static_cast<int64>(r.unitList.size()); ++r.unitIndex) {
+    Unit& u = Shown();
+    const std::string who = u.Name;
+    // Three orbs with the longest weapon lists, every art known.
+    u.Orb.clear();
+    for (ClassType k : {Hunter, Soldier, Mage}) {
+      if (!u.HasSameOrb(ClassOrb[k])) u.SetOrb(ClassOrb[k]);
+    }
+    u.Exp = 99999;
+    for (r.chosenArmIndex = 0; r.chosenArmIndex < u.UsableArmCount(); ++r.chosenArmIndex) {
+      for (r.chosenIndex = 0; r.chosenIndex < r.GetCursorStateCount(); ++r.chosenIndex) {
+        r.subWindowStatus = SubWindowNone;
+        check(Sheet(), who);
+        const auto [row, k] = r.GetCursorInfo();
+        r.subWindowStatus = row == CursorOrb ? SubWindowOrbRemovalOK : SubWindowOK;
+        check(Dialog(), who + " dialog");
+      }
+    }
+    r.chosenArmIndex = 0;
+    r.subWindowStatus = SubWindowOrbChoice;
+    r.orbWindowState = {};
+    r.orbWindowState.orbList = SpareOrbList(u, state.UnusedOrbList);
+    for (auto& w = r.orbWindowState; w.top + 7 <= static_cast<int64>(w.orbList.size()); w.top += 3) {
+      check(Dialog(), who + " orb list");
+    }
+    r.orbWindowState.top = r.orbWindowState.chosen = 0;
+    r.subWindowStatus = SubWindowOrbChoiceOK;
+    check(Dialog(), who + " orb set");
+  }
+}
+
+// ---- pixels ----
+
+platform::Image Render(StatusScene& s, bool dialog) {
+  platform::Image screen = platform::Image::Create(ScreenWidth, ScreenHeight);
+  screen.Fill(Black);
+  if (dialog) {
+    s.Draw(screen);
+  } else {
+    s.DrawUnitStatus(screen);
+  }
+  return screen;
+}
+
+TEST_F(StatusDrawing, PixelsOfTheSheetAndTheBlurredBackdrop) {
+  Unit& u = Join(0);
+  u.Art.at(0).Level = 1;
+  r.chosenIndex = 4;
+  StatusScene s(r);
+  const platform::Image sheet = Render(s, false);
+  const auto px = sheet.ReadPixels();
+  auto at = [&](const std::vector<std::uint8_t>& p, int x, int y) { return test::PixelAt(p, ScreenWidth, x, y); };
+  EXPECT_EQ(at(px, 930, 160), White);            // the first art's filled level box
+  EXPECT_NE(at(px, 993, 160), White);            // the second box is an outline
+  EXPECT_EQ(at(px, 963, 160), White);            // ... with its white edge
+  EXPECT_EQ(at(px, 700, 148), Vermilion);        // the cursor frame's top edge
+  EXPECT_EQ(at(px, 660, 94), White);             // the chosen weapon's underline
+
+  // With no dialog the full drawing is the sheet itself.
+  const auto full = Render(s, true).ReadPixels();
+  EXPECT_EQ(full, px);
+
+}
+
+TEST_F(StatusDrawing, BlurSpreadsALineAndKeepsFlatAreas) {
+  platform::Image im = platform::Image::Create(ScreenWidth, ScreenHeight);
+  im.Fill(Color{80, 80, 80, 255});
+  FillRectangle(im, 0, 0, 640, ScreenHeight, Black);
+  FillRectangle(im, 300, 0, 1, ScreenHeight, White);
+  BlurBackdrop(im);
+  const auto p = im.ReadPixels();
+  auto red = [&](int x) { return static_cast<int>(test::PixelAt(p, ScreenWidth, x, 360).r); };
+  EXPECT_LT(red(300), 128);
+  EXPECT_GT(red(298), 0);
+  EXPECT_GT(red(302), 0);
+  EXPECT_EQ(red(270), 0);
+  EXPECT_EQ(red(330), 0);
+  int sum = 0;
+  for (int x = 270; x <= 330; ++x) sum += red(x);
+  EXPECT_NEAR(sum, 255, 30);  // the line's light is spread, not lost
+  EXPECT_NEAR(red(900), 80, 1);
+  EXPECT_EQ(test::PixelAt(p, ScreenWidth, 900, 360).a, 255);
+  // The grey field's edge is soft.
+  EXPECT_GT(red(641), 10);
+  EXPECT_LT(red(641), 70);
+}
+
+TEST_F(StatusDrawing, WritesTheScreensToLookAt) {
+  Unit& dean = Join(0);
+  dean.SetOrb(GetNthOrb(ClassOrbCount + Rage));
+  dean.Exp = 800;
+  dean.Art.at(0).Level = 2;
+  Join(1);
+  Join(2);
+  for (int64 i = 0; i < 10; ++i) state.UnusedOrbList[static_cast<size_t>(ClassOrbCount + 3 * i)] = i + 1;
+  state.Gold = 2400;
+  auto shot = [&](const std::string& name) {
+    StatusScene s(r);
+    const platform::Image im = Render(s, true);
+    EXPECT_TRUE(test::WritePNG("status_" + name + ".png", im));
+  };
+  r.chosenIndex = 0;
+  shot("level");
+  r.subWindowStatus = SubWindowOK;
+  shot("level_dialog");
+  r.subWindowStatus = SubWindowNone;
+  r.chosenIndex = 4;
+  shot("art");
+  r.subWindowStatus = SubWindowOK;
+  shot("art_dialog");
+  r.subWindowStatus = SubWindowNone;
+  r.SetCursor(CursorSkill, 2);
+  shot("skill");
+  r.subWindowStatus = SubWindowNG;
+  shot("skill_dialog");
+  r.subWindowStatus = SubWindowOrbChoice;
+  r.orbWindowState = {};
+  r.orbWindowState.orbList = SpareOrbList(dean, state.UnusedOrbList);
+  r.orbWindowState.top = 1;
+  r.orbWindowState.chosen = 3;
+  shot("orb_list");
+  r.subWindowStatus = SubWindowOrbChoiceOK;
+  shot("orb_set");
+  r.subWindowStatus = SubWindowOrbRemovalOK;
+  shot("reset");
+
+  r = StatusRules{};
+  r.gameState = &state;
+  r.t = 1;
+  Unit enemy = UnitList.at(3);
+  enemy.Name = "帝国兵";
+  enemy.ResetStatus();
+  r.unitList = {&enemy};
+  r.readOnlyMode = r.enemyMode = true;
+  r.chosenIndex = 4;
+  shot("enemy");
+  r.subWindowStatus = SubWindowOK;
+  shot("enemy_dialog");
+}
+
+// ---- wiring ----
+
+TEST_F(StatusDrawing, MapPartyMenuOpensTheStatusScreen) {
+  GameStartupHooks();
+  ASSERT_TRUE(mapHooks.makeStatusScene);
+  auto map = std::make_shared<GlobalMapScene>();
+  Unit& u = Join(0);
+  MapStatusRequest req;
+  req.members = {&u};
+  req.readOnlyMode = true;
+  req.enemyMode = true;
+  auto s = std::dynamic_pointer_cast<StatusScene>(mapHooks.makeStatusScene(*map, req));
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->rules.parentScene, map);
+  EXPECT_EQ(s->rules.unitList, std::vector<Unit*>{&u});
+  EXPECT_TRUE(s->rules.enemyMode);
+  EXPECT_EQ(s->rules.chosenIndex, 4);
+}
+
+}  // namespace
+}  // namespace vs
