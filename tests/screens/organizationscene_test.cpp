@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../map/flowmap.h"
 #include "../rules/tables.h"
 #include "battle/statusplate.h"
 #include "harness/harness.h"
@@ -446,6 +447,53 @@ TEST_F(Organise, HeldDirectionRepeatsWithTheChoiceSound) {
     expected = MoveOrganizationCursor(expected, Down);
   }
   EXPECT_EQ(scene->cursor, expected);
+}
+
+// The map's party menu opens the screen during the mission, on the chosen
+// party's spot, and gets its edited parties back.
+class MapOrganise : public test::FlowMapTest {};
+
+TEST_F(MapOrganise, ThePartyMenuOpensItOnTheChosenSpotAndGetsThePartiesBack) {
+  mapHooks.makeOrganizationScene = NewMapOrganizationScene;
+  GameState state;
+  map->gameState = &state;
+  map->isInMission = true;
+  Add(Player, 3, {Fighter, Mage});
+  Add(Player, 3, {Hunter});
+  Add(Player, 0, {Fighter});
+  Add(Enemy, 2, {Fighter}, test::Stays());
+  for (size_t i = 0; i < units.size(); ++i) units[i].Id = static_cast<int64>(i) + 1;
+  mapHooks.rosterUnits = [this](GameState*) {
+    return std::vector<Unit*>{&units[0], &units[1], &units[2], &units[3]};
+  };
+  map->initialMapInfo.chosenVertex = 3;
+  Start(FocusVertex);
+  Press(A);
+  for (int i = 0; i < 3; ++i) Press(Down);
+  ASSERT_EQ(mi().chosenMenu, FocusReorganization);
+  Press(A);
+  auto org = std::dynamic_pointer_cast<OrganizationScene>(g.scene);
+  ASSERT_TRUE(org);
+  EXPECT_EQ(org->place, 3);
+  EXPECT_TRUE(org->isInMission);
+  EXPECT_EQ(org->parentScene, map);
+  EXPECT_FALSE(org->IsReserveUsable());
+  EXPECT_TRUE(org->IsLocked(2)) << "the party on the start spot";
+  ASSERT_EQ(org->initialPartyState.size(), 3u);
+  org->cursor = {0, 0};
+  Press(A);
+  org->cursor = {1, 0};
+  Press(A);
+  Press(B);
+  ASSERT_EQ(g.scene, map);
+  EXPECT_EQ(P(Player, 0).member[0], &units[2]);
+  EXPECT_EQ(P(Player, 1).member[0], &units[0]);
+  EXPECT_TRUE(P(Player, 0).hasMoved);
+  EXPECT_TRUE(P(Player, 1).hasMoved);
+  EXPECT_FALSE(P(Player, 2).hasMoved);
+  ASSERT_EQ(state.LastOrganizedParty.size(), 3u);
+  EXPECT_EQ(state.LastOrganizedParty[1].Member, (std::vector<UnitId>{1}));
+  EXPECT_EQ(state.LastOrganizedParty[1].Place, 3);
 }
 
 // ---- drawing ----
