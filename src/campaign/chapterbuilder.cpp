@@ -7,6 +7,7 @@
 #include "campaign/enemyparty.h"
 #include "campaign/missionresult.h"
 #include "campaign/missionscenes.h"
+#include "campaign/monster.h"
 #include "campaign/storyscene.h"
 #include "campaign/storyscript.h"
 #include "data/img.h"
@@ -173,6 +174,7 @@ std::shared_ptr<GlobalMapScene> BuildChapter(int64 n, GameState& state) {
 
 void RegisterCampaign() {
   chapterBuilder = BuildChapter;
+  RegisterMonsters();
   mapHooks.rosterUnits = [](GameState* state) {
     std::vector<Unit*> units;
     if (!state) return units;

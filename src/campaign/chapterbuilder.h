@@ -53,8 +53,9 @@ void AddDistantParty(GlobalMapScene& m, const std::vector<UnitId>& ids, int64 v)
 // to the next one that has it; past the last chapter the campaign ends
 // (onCampaignEnd) and there is no map.
 std::shared_ptr<GlobalMapScene> BuildChapter(int64 n, GameState& state);
-// Registers BuildChapter as the campaign state's chapter builder, and the
-// campaign's side of the map's hooks (roster, next chapter, formation).
+// Registers BuildChapter as the campaign state's chapter builder, the wild
+// monsters' generator, and the campaign's side of the map's hooks (roster,
+// next chapter, formation).
 void RegisterCampaign();
 
 }  // namespace vs

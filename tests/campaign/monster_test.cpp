@@ -1,0 +1,392 @@
+#include "campaign/monster.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "../rules/tables.h"
+#include "campaign/chapterbuilder.h"
+#include "campaign/chapterinfo.h"
+#include "campaign/gamestate.h"
+#include "campaign/missionresult.h"
+#include "campaign/missionscenes.h"
+#include "campaign/storychoice.h"
+#include "campaign/storyscene.h"
+#include "campaign/storyscript.h"
+#include "harness/harness.h"
+#include "map/maphooks.h"
+#include "rules/enemyunit.h"
+#include "shell/config.h"
+
+namespace vs {
+namespace {
+
+// The real tables, the real chapters and a campaign with every monster name.
+class WildMonsters : public test::RealTables {
+ protected:
+  void SetUp() override {
+    // The chapter loads its pictures while it is built: with a renderer they are real.
+    hasVideo = test::EnsureVideo();
+    test::RealTables::SetUp();
+    ASSERT_FALSE(EnemyActionPatternInit().has_value());
+    ASSERT_FALSE(EnemyUnitInit().has_value());
+    ASSERT_FALSE(ChapterInfoInit().has_value());
+    savedBuilder = chapterBuilder;
+    savedGenerator = MonsterPartyGenerator;
+    savedScene = g.scene;
+    RegisterCampaign();
+    conf = GlobalConfig::Defaults();
+    state = std::make_shared<GameState>();
+    state->UnusedMonsterName.assign(InitialMonsterNames.begin(), InitialMonsterNames.end());
+    state->CurrentChapterIndex = 4;
+    random.Seed(7);
+  }
+  void TearDown() override {
+    chapterBuilder = savedBuilder;
+    MonsterPartyGenerator = savedGenerator;
+    g.scene = savedScene;
+    test::RealTables::TearDown();
+  }
+
+  // Chapter 4's generated monster party (the only one on spot 11).
+  static const Party* MonsterParty(const std::array<std::vector<Party>, CampCount>& party) {
+    for (const Party& p : party[ThirdForce]) {
+      if (p.place == 11 && !p.member.empty() && p.member.front()->Class.IsMonster()) return &p;
+    }
+    return nullptr;
+  }
+
+  bool hasVideo = false;
+  ChapterBuilder savedBuilder;
+  MonsterPartyGeneratorFn savedGenerator;
+  std::shared_ptr<Scene> savedScene;
+  std::shared_ptr<GameState> state;
+};
+
+TEST_F(WildMonsters, ChapterFourMonstersFollowTheTables) {
+  for (std::uint64_t seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
+    SCOPED_TRACE(seed);
+    random.Seed(seed);
+    state->UnusedMonsterName.assign(InitialMonsterNames.begin(), InitialMonsterNames.end());
+    ChapterEnemies e = GetEnemyParty(4, *state);
+    const Party* p = MonsterParty(e.party);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->camp, ThirdForce);
+    EXPECT_EQ(p->baseExp, 60);
+    ASSERT_EQ(p->member.size(), 5u);
+    for (std::size_t i = 0; i < p->member.size(); ++i) {
+      const Unit& u = *p->member[i];
+      SCOPED_TRACE(u.Name);
+      EXPECT_EQ(u.Id, static_cast<UnitId>(20 + i));
+      EXPECT_EQ(u.Level, 5);
+      EXPECT_EQ(u.Exp, 250);
+      EXPECT_EQ(u.Chapter, 0);
+      EXPECT_TRUE(u.Class.IsMonster());
+      ASSERT_TRUE(u.UniqueOrb.has_value());
+      ASSERT_EQ(u.Orb.size(), 1u);
+      EXPECT_NE(u.Orb[0].String(), u.UniqueOrb->String());
+
+      // Rank 1 with no experience in exactly the weapons the orbs unlock.
+      Unit bare = u;
+      bare.actionPattern = {};
+      const auto arms = bare.GetUsableArm();
+      ASSERT_FALSE(arms.empty());
+      for (int64 a = 0; a < ArmCount; ++a) {
+        const bool usable = std::find(arms.begin(), arms.end(), static_cast<Arm>(a)) != arms.end();
+        EXPECT_EQ(u.ArmLevel[static_cast<std::size_t>(a)], usable ? 1 : 0) << a;
+        EXPECT_EQ(u.ArmExp[static_cast<std::size_t>(a)], 0) << a;
+      }
+      // Every table art of those weapons that rank 1 teaches, in weapon then table order, at level 1.
+      std::vector<int64> want;
+      for (Arm a : arms) {
+        for (const Art& art : ArtList) {
+          if (art.Arm == a && art.AcquiredLevel <= 1) want.push_back(art.Id);
+        }
+      }
+      std::vector<int64> got;
+      for (const Art& art : u.Art) {
+        got.push_back(art.Id);
+        EXPECT_LE(art.AcquiredLevel, 1) << art.Name;
+        EXPECT_EQ(art.Level, 1) << art.Name;
+      }
+      EXPECT_EQ(got, want);
+      // One random-target action per art; the pattern has no name.
+      ASSERT_EQ(u.actionPattern.action.size(), u.Art.size());
+      EXPECT_TRUE(u.actionPattern.name.empty());
+      int64 sum = 0;
+      for (const EnemyAction& a : u.actionPattern.action) sum += a.p;
+      EXPECT_EQ(sum, 100);
+    }
+    // Five names gone, the rest in their first order.
+    const auto& pool = state->UnusedMonsterName;
+    EXPECT_EQ(pool.size(), 38u);
+    auto next = InitialMonsterNames.begin();
+    for (const std::string& name : pool) {
+      next = std::find(next, InitialMonsterNames.end(), name);
+      ASSERT_NE(next, InitialMonsterNames.end()) << name << " out of order";
+      ++next;
+    }
+    for (const Unit* u : p->member) {
+      EXPECT_EQ(std::count(pool.begin(), pool.end(), u->Name), 0) << u->Name;
+      EXPECT_EQ(std::count(InitialMonsterNames.begin(), InitialMonsterNames.end(), u->Name), 1) << u->Name;
+    }
+  }
+}
+
+TEST_F(WildMonsters, RandomPatternsShareOneHundredOverTheArts) {
+  struct Case {
+    std::size_t arts;
+    std::vector<int64> weights;
+  };
+  for (const Case& c : {Case{1, {100}}, Case{2, {50, 50}}, Case{3, {33, 33, 34}}, Case{6, {16, 16, 16, 16, 16, 20}}}) {
+    Unit u;
+    u.Name = "テスト";
+    for (std::size_t i = 0; i < c.arts; ++i) u.Art.push_back(ArtList.at(i));
+    EnemyActionPattern pattern = GenerateRandomStrategy(u);
+    std::vector<int64> weights;
+    for (std::size_t i = 0; i < pattern.action.size(); ++i) {
+      weights.push_back(pattern.action[i].p);
+      EXPECT_EQ(pattern.action[i].art.Id, u.Art[i].Id) << "in art order";
+    }
+    EXPECT_EQ(weights, c.weights) << c.arts << " arts";
+  }
+}
+
+TEST_F(WildMonsters, OrbDrawsStayInTheirListsAndReachEveryEntry) {
+  // The equipped orb never repeats the unique one; an orb outside the pool
+  // leaves all 23 possible.
+  std::set<std::string> seen;
+  for (std::uint64_t seed = 1; seed <= 400; ++seed) {
+    random.Seed(seed);
+    auto orbs = generateMonsterEquippedOrb("スナイプ");
+    ASSERT_EQ(orbs.size(), 1u);
+    EXPECT_NE(orbs[0].String(), "スナイプ") << seed;
+    seen.insert(generateMonsterEquippedOrb("不導体").at(0).String());
+  }
+  EXPECT_EQ(seen.size(), MonsterEquippedOrbNames.size());
+  for (auto name : MonsterEquippedOrbNames) EXPECT_TRUE(seen.count(std::string(name))) << name;
+
+  // A Slime with the unique orb スナイプ, made whole, never wears it twice.
+  int sniperSlimes = 0;
+  MonsterUnitTemplate t{.id = 20, .level = 5, .hpOffsetCoeff = 1, .artLevel = 1, .classSkillLevel = 1};
+  for (std::uint64_t seed = 1; seed <= 600; ++seed) {
+    random.Seed(seed);
+    state->UnusedMonsterName = {"ルビー"};
+    Unit u = generateMonsterUnit(t, 4, *state);
+    if (u.Class.Typ != Slime || u.UniqueOrb->String() != "スナイプ") continue;
+    ++sniperSlimes;
+    EXPECT_NE(u.Orb.at(0).String(), "スナイプ") << seed;
+  }
+  EXPECT_GT(sniperSlimes, 0) << "no seed made a sniping Slime";
+
+  // Classes: the five monsters, each reachable; unique orbs from the class's four.
+  std::set<ClassType> classes;
+  for (std::uint64_t seed = 1; seed <= 100; ++seed) {
+    random.Seed(seed);
+    Class c = generateMonsterClass();
+    EXPECT_TRUE(c.IsMonster());
+    EXPECT_EQ(c.Orb.String(), ClassList.at(c.Typ).Orb.String());
+    classes.insert(c.Typ);
+  }
+  EXPECT_EQ(classes.size(), MonsterClasses.size());
+  for (std::size_t k = 0; k < MonsterClasses.size(); ++k) {
+    std::set<std::string> uniques;
+    for (int i = 0; i < 80; ++i) uniques.insert(generateMonsterUniqueOrb(MonsterClasses[k]).String());
+    std::set<std::string> want(MonsterUniqueOrbNames[k].begin(), MonsterUniqueOrbNames[k].end());
+    EXPECT_EQ(uniques, want) << String(MonsterClasses[k]);
+  }
+}
+
+TEST_F(WildMonsters, AnEmptyNamePoolNamesTheMonsterAfterItsClass) {
+  state->UnusedMonsterName.clear();
+  MonsterUnitTemplate t{.id = 22, .level = 5, .hpOffsetCoeff = 1, .artLevel = 1, .classSkillLevel = 1};
+  Unit u = generateMonsterUnit(t, 4, *state);
+  EXPECT_EQ(u.Name, u.Class.String());
+  EXPECT_EQ(u.Id, 22);
+  EXPECT_TRUE(state->UnusedMonsterName.empty());
+
+  // The last name goes to the first monster; the next ones go by their kind.
+  state->UnusedMonsterName = {"オパール"};
+  ChapterEnemies e = GetEnemyParty(4, *state);
+  const Party* p = MonsterParty(e.party);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->member[0]->Name, "オパール");
+  for (std::size_t i = 1; i < p->member.size(); ++i) EXPECT_EQ(p->member[i]->Name, p->member[i]->Class.String());
+}
+
+TEST_F(WildMonsters, AChapterRowWithoutMonsterRanksEndsTheProcess) {
+  MonsterUnitTemplate t{.id = 20, .level = 5, .hpOffsetCoeff = 1, .artLevel = 1, .classSkillLevel = 1};
+  // The child starts afresh rather than sharing this process's display.
+  ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+  // Chapter 1's row gives its (absent) monsters neither rank nor battle points.
+  EXPECT_EXIT(
+      {
+        test::LogToStderr();
+        generateMonsterUnit(t, 1, *state);
+      },
+      ::testing::ExitedWithCode(1), "野良魔物部隊が出現するのに、初期武器レベル・実戦値が設定されていないよ");
+  // A row with only one of the two is as faulty.
+  chapInfo[0].monsterArmLevel = 1;
+  EXPECT_EXIT(
+      {
+        test::LogToStderr();
+        generateMonsterUnit(t, 1, *state);
+      },
+      ::testing::ExitedWithCode(1), "初期武器レベル・実戦値が設定されていない");
+  ASSERT_FALSE(ChapterInfoInit().has_value());
+}
+
+// The built chapter 4 with its map's own restart.
+class RecruitOnTheMap : public WildMonsters {
+ protected:
+  void SetUp() override {
+    WildMonsters::SetUp();
+    state->LastOrganizedParty = {SavedParty{{0, 1, 2}, 0}};
+    AppearUnit(*state, 4);
+    rosterBefore = state->UnitList.size();
+    m = BuildChapter(4, *state);
+    ASSERT_NE(m, nullptr);
+    state->currentChapter = m;
+    recruit = m->event.back();
+  }
+
+  // Restarts the chapter as a game over does, and gets the live map back.
+  void Restart() {
+    m->Reset();
+    g.scene = m;
+  }
+  // A party of a camp placed on a spot of the live map.
+  void Stand(Camp c, int64 spot) {
+    Party p;
+    p.camp = c;
+    p.place = spot;
+    p.member = {&state->UnitList.front()};
+    m->mapInfo.party[static_cast<std::size_t>(c)].push_back(p);
+  }
+  // Fires the recruit scene and plays it with the decide button pressed every
+  // other frame, moving the choice down to entry `pick` first; true when it
+  // handed back to the map.
+  bool PlayRecruit(int pick) {
+    EXPECT_TRUE(recruit->WillOccur(*m));
+    recruit->Occur(*m);
+    auto scene = std::dynamic_pointer_cast<AdventureScene>(g.scene);
+    EXPECT_NE(scene, nullptr) << "the recruit scene is up";
+    if (!scene) return false;
+    test::SceneRunner run(scene);
+    for (int f = 0; f < 2000 && g.scene == scene; ++f) {
+      auto* choice = dynamic_cast<AdventureInstructionChoice*>(
+          scene->instruction.at(static_cast<std::size_t>(scene->state.index)).get());
+      std::vector<AbstractGamepadButton> held;
+      if (f % 2) held = {choice && choice->chosen != pick ? Down : A};
+      test::HoldButtons(held);
+      run.Run(1);
+    }
+    test::HoldButtons({});
+    return g.scene != scene;
+  }
+
+  std::shared_ptr<GlobalMapScene> m;
+  std::shared_ptr<Event> recruit;
+  std::size_t rosterBefore = 0;
+};
+
+TEST_F(RecruitOnTheMap, TheSceneShowsTheChapterMapAndItsTwoNarrations) {
+  ASSERT_EQ(m->event.size(), 11u) << "the ten chain events, then the recruit";
+  Restart();
+  ASSERT_NE(MonsterParty(m->mapInfo.party), nullptr) << "the monsters stand on spot 11";
+  Stand(Player, 11);
+  ASSERT_TRUE(recruit->WillOccur(*m));
+  recruit->Occur(*m);
+  auto scene = std::dynamic_pointer_cast<AdventureScene>(g.scene);
+  ASSERT_NE(scene, nullptr);
+  ASSERT_EQ(scene->instruction.size(), 4u);
+  auto* bg = dynamic_cast<AdventureInstructionSetBg*>(scene->instruction[0].get());
+  ASSERT_NE(bg, nullptr);
+  auto* intro = dynamic_cast<AdventureInstructionSay*>(scene->instruction[1].get());
+  auto* choice = dynamic_cast<AdventureInstructionChoice*>(scene->instruction[2].get());
+  auto* outro = dynamic_cast<AdventureInstructionSay*>(scene->instruction[3].get());
+  ASSERT_TRUE(intro && choice && outro);
+  EXPECT_EQ(intro->s, "倒した魔物から1人選んで仲間にすることができます。");
+  EXPECT_EQ(intro->pos, AdventureCenter);
+  EXPECT_EQ(outro->s, "魔物が仲間に加わりました。控えに送られます。");
+  EXPECT_EQ(outro->pos, AdventureCenter);
+  // The candidates are copies of the party on the map, without their patterns.
+  const Party* p = MonsterParty(m->mapInfo.party);
+  ASSERT_EQ(choice->choice.size(), p->member.size());
+  for (std::size_t i = 0; i < p->member.size(); ++i) {
+    EXPECT_EQ(choice->choice[i].Name, p->member[i]->Name);
+    EXPECT_EQ(choice->choice[i].Id, p->member[i]->Id);
+    EXPECT_TRUE(choice->choice[i].actionPattern.action.empty());
+    EXPECT_FALSE(p->member[i]->actionPattern.action.empty());
+  }
+  // Chapter 4's map picture is the one the story lookup finds for "Map04".
+  EXPECT_EQ(MonsterRecruitBackground(4), "Map04");
+  if (hasVideo) {
+    const auto want = GetImage("Map04");
+    EXPECT_EQ(bg->bg.Width(), want.Width());
+    EXPECT_EQ(bg->bg.Height(), want.Height());
+    EXPECT_EQ(bg->bg.Width(), 1280) << "a real picture, not the 400x100 placeholder";
+  }
+}
+
+TEST_F(RecruitOnTheMap, ThePickedMonsterJoinsAndStaysAcrossRestarts) {
+  Restart();
+  EXPECT_FALSE(recruit->WillOccur(*m)) << "nobody stands on spot 11 yet";
+  Stand(Player, 10);
+  EXPECT_FALSE(recruit->WillOccur(*m)) << "another spot";
+  Stand(Player, 11);
+  const Party* p = MonsterParty(m->initialMapInfo.party);
+  ASSERT_NE(p, nullptr);
+  const Unit picked = *p->member[1];
+  ASSERT_TRUE(PlayRecruit(1));
+  ASSERT_EQ(state->UnitList.size(), rosterBefore + 1);
+  const Unit& joined = state->UnitList.back();
+  EXPECT_EQ(joined.Id, picked.Id);
+  EXPECT_EQ(joined.Name, picked.Name);
+  EXPECT_TRUE(joined.actionPattern.action.empty()) << "a roster unit has no enemy pattern";
+  EXPECT_NE(&joined, p->member[1]) << "a copy, not the map's unit";
+  EXPECT_FALSE(recruit->WillOccur(*m)) << "fired once per play of the chapter";
+
+  // A lost chapter restarts: the recruit stays, the monsters stand again, the
+  // event may fire again and the same monster joins with the same id.
+  Restart();
+  EXPECT_EQ(state->UnitList.size(), rosterBefore + 1);
+  EXPECT_EQ(state->UnitList.back().Name, picked.Name);
+  const Party* again = MonsterParty(m->mapInfo.party);
+  ASSERT_NE(again, nullptr);
+  EXPECT_FALSE(again->IsAllDead());
+  Stand(Player, 11);
+  ASSERT_TRUE(PlayRecruit(1));
+  ASSERT_EQ(state->UnitList.size(), rosterBefore + 2);
+  EXPECT_EQ(state->UnitList.back().Id, picked.Id);
+  EXPECT_EQ(state->FindUnit(picked.Id), &state->UnitList[rosterBefore]) << "lookups find the first one";
+}
+
+TEST_F(RecruitOnTheMap, AnEnemyOnTheSpotBlocksTheRecruitUntilTheNextBuild) {
+  Restart();
+  Stand(Enemy, 11);
+  EXPECT_FALSE(recruit->WillOccur(*m));
+  // The enemy leaves and the player arrives: still blocked.
+  m->mapInfo.party[Enemy].pop_back();
+  Stand(Player, 11);
+  EXPECT_FALSE(recruit->WillOccur(*m));
+  // A restart keeps the block.
+  Restart();
+  Stand(Player, 11);
+  EXPECT_FALSE(recruit->WillOccur(*m));
+  // A new build (a load, the next visit) starts clean, with new names.
+  const std::string before = MonsterParty(m->initialMapInfo.party)->member[0]->Name;
+  auto rebuilt = BuildChapter(4, *state);
+  state->currentChapter = rebuilt;
+  m = rebuilt;
+  recruit = m->event.back();
+  Restart();
+  EXPECT_NE(MonsterParty(m->mapInfo.party)->member[0]->Name, before);
+  EXPECT_EQ(state->UnusedMonsterName.size(), InitialMonsterNames.size() - 10);
+  Stand(Player, 11);
+  EXPECT_TRUE(recruit->WillOccur(*m));
+}
+
+}  // namespace
+}  // namespace vs
