@@ -18,14 +18,14 @@ namespace vs {
 
 inline constexpr std::string_view ScenarioPath = "data/scenario.txt";
 
-// Every section of the script, in file order. The chapter builder plays all but
-// the last (chapter 8's, which holds only its background).
-inline constexpr std::array<std::string_view, 20> ScenarioSections = {
+// Every section of the script, in file order; the chapter builder plays them all.
+inline constexpr std::array<std::string_view, 21> ScenarioSections = {
     "#chapter01_prologue",  "#chapter01_epilogue", "#chapter02_prologue",  "#chapter02_epilogue",
     "#chapter02_epilogue2", "#chapter03_prologue", "#chapter03_epilogue",  "#chapter03_epilogue2",
     "#chapter04_prologue",  "#chapter04_epilogue", "#chapter05_prologue",  "#chapter05_epilogue",
     "#chapter06_prologue",  "#chapter06_epilogue", "#chapter06_epilogue2", "#chapter07_prologue",
-    "#chapter07_movestart", "#chapter07_epilogue", "#chapter07_epilogue2", "#chapter08_prologue"};
+    "#chapter07_movestart", "#chapter07_epilogue", "#chapter07_epilogue2", "#chapter08_prologue",
+    "#chapter08_epilogue"};
 
 // Lines longer than this end the reading of the script.
 constexpr std::size_t MaxScenarioLine = 64 * 1024;

@@ -388,5 +388,39 @@ TEST_F(RecruitOnTheMap, AnEnemyOnTheSpotBlocksTheRecruitUntilTheNextBuild) {
   EXPECT_TRUE(recruit->WillOccur(*m));
 }
 
+TEST_F(WildMonsters, ChapterEightPlaysItsOwnStoryAndEndsWithItsRecruit) {
+  state->CurrentChapterIndex = 8;
+  AppearUnit(*state, 7);
+  state->LastOrganizedParty = {SavedParty{{0, 1, 2}, 0}};
+  auto m = BuildChapter(8, *state);
+  ASSERT_NE(m, nullptr);
+  ASSERT_EQ(m->event.size(), 11u);
+  auto sceneOf = [&](std::size_t i) -> std::shared_ptr<Scene> {
+    auto* e = dynamic_cast<EventBase*>(m->event.at(i).get());
+    return e ? e->makeScene() : nullptr;
+  };
+  auto storyOf = [&](std::size_t i) { return std::dynamic_pointer_cast<AdventureScene>(sceneOf(i)); };
+  EXPECT_NE(std::dynamic_pointer_cast<ChapterTitleScene>(sceneOf(0)), nullptr) << "title card";
+  auto prologue = storyOf(1), epilogue = storyOf(7), recruitScene = storyOf(10);
+  ASSERT_TRUE(prologue && epilogue && recruitScene);
+  EXPECT_EQ(prologue->instruction.size(), loadAdventureInstruction("#chapter08_prologue").size());
+  EXPECT_EQ(epilogue->instruction.size(), loadAdventureInstruction("#chapter08_epilogue").size());
+  EXPECT_GT(prologue->instruction.size(), 30u) << "a scene, not just a background";
+  EXPECT_GT(epilogue->instruction.size(), 30u);
+  EXPECT_NE(dynamic_cast<EventFunc*>(m->event[2].get()), nullptr) << "joins";
+  EXPECT_NE(dynamic_cast<EventFunc*>(m->event[3].get()), nullptr) << "deployment";
+  EXPECT_NE(std::dynamic_pointer_cast<MissionCompleteScene>(sceneOf(6)), nullptr);
+  EXPECT_NE(std::dynamic_pointer_cast<MissionResultScene>(sceneOf(8)), nullptr);
+  ASSERT_EQ(recruitScene->instruction.size(), 4u);
+  EXPECT_NE(dynamic_cast<AdventureInstructionChoice*>(recruitScene->instruction[2].get()), nullptr);
+  EXPECT_EQ(MonsterRecruitBackground(8), data::MapBackground[7]);
+
+  // The joins bring chapter 8's newcomers.
+  m->event[2]->Occur(*m);
+  std::set<std::string> names;
+  for (const Unit& u : state->UnitList) names.insert(u.Name);
+  for (const char* n : {"セーラ", "ステラ", "ヴァレリー"}) EXPECT_TRUE(names.count(n)) << n;
+}
+
 }  // namespace
 }  // namespace vs

@@ -100,10 +100,10 @@ TEST(ShippedScript, EverySectionParsesAndNamesOnlyRealPicturesAndSounds) {
       }
     }
   }
-  // Chapter 8's section holds only its background until its chain is written.
+  // Chapter 8's prologue keeps the background it always had, with its scene after it.
   auto ch8 = loadText("#chapter08_prologue");
-  ASSERT_EQ(ch8.size(), 1u);
-  EXPECT_TRUE(ch8[0].starts_with("SETBG\t"));
+  ASSERT_GT(ch8.size(), 1u);
+  EXPECT_EQ(ch8[0], "SETBG\tRoad");
 }
 
 // Every speech stays inside its balloon or box: at most three lines in a
