@@ -8,7 +8,11 @@
 #include <iterator>
 
 #include "../rules/tables.h"
+#include "campaign/chapterbuilder.h"
+#include "campaign/chapterinfo.h"
+#include "campaign/enemyparty.h"
 #include "harness/harness.h"
+#include "rules/enemyunit.h"
 #include "shell/config.h"
 
 namespace vs {
@@ -472,6 +476,70 @@ TEST(SaveDate, ShownInItsOwnZone) {
       {1797000000, -5 * 3600, "2026/12/11 09:40:00"},
   };
   for (const Case& c : cases) EXPECT_EQ(FormatSaveDate(rs::Time::FromUnix(c.unix, 0, c.offset)), c.text);
+}
+
+}  // namespace
+}  // namespace vs
+
+namespace vs {
+namespace {
+
+// The real chapters over the real tables.
+class LoadedChapter : public test::RealTables {
+ protected:
+  void SetUp() override {
+    test::RealTables::SetUp();
+    ASSERT_FALSE(EnemyActionPatternInit().has_value());
+    ASSERT_FALSE(EnemyUnitInit().has_value());
+    ASSERT_FALSE(ChapterInfoInit().has_value());
+    savedBuilder = chapterBuilder;
+    savedScene = g.scene;
+    savedState = g.currentGameState;
+    RegisterCampaign();
+    conf = GlobalConfig::Defaults();
+  }
+  void TearDown() override {
+    chapterBuilder = savedBuilder;
+    g.scene = savedScene;
+    g.currentGameState = savedState;
+    test::RealTables::TearDown();
+  }
+  test::ScratchDir dir;
+  ChapterBuilder savedBuilder;
+  std::shared_ptr<Scene> savedScene;
+  std::shared_ptr<GameState> savedState;
+};
+
+TEST_F(LoadedChapter, DeployedPartiesStandOnTheLoadedRoster) {
+  auto s = std::make_shared<GameState>();
+  s->CurrentChapterIndex = 2;
+  AppearUnit(*s, 2);
+  s->Gold = 800;
+  s->LastOrganizedParty = {SavedParty{{2, 0, 1}, 0}};
+  ASSERT_FALSE(Save(MakeSaveData(s, true), GetSaveFileName(8)));
+  SaveSlotSet set;
+  ASSERT_FALSE(set.ReloadSlot(8));
+
+  LoadSaveData(*set.slot[8]);
+  GameState& loaded = *g.currentGameState;
+  ASSERT_NE(&loaded, s.get());
+  EXPECT_EQ(loaded.CurrentChapterIndex, 3);
+  ASSERT_NE(loaded.currentChapter, nullptr);
+  GlobalMapScene& m = *loaded.currentChapter;
+  EXPECT_EQ(m.chapter, 3);
+  EXPECT_EQ(m.gameState, &loaded);
+  EXPECT_NE(g.scene, nullptr) << "the chapter's title card is up";
+  // Title card, prologue, joins, deployment.
+  for (int i = 0; i < 4; ++i) {
+    g.scene = loaded.currentChapter;
+    m.DoEvent();
+  }
+  ASSERT_FALSE(m.mapInfo.party[Player].empty());
+  const Party& p = m.mapInfo.party[Player][0];
+  ASSERT_EQ(p.member.size(), 3u);
+  EXPECT_EQ(p.member[0], loaded.FindUnit(2));
+  EXPECT_EQ(p.member[1], &loaded.UnitList[0]);
+  EXPECT_EQ(loaded.Gold, 800);
 }
 
 }  // namespace
