@@ -18,7 +18,11 @@ bool EnsureVideo() {
       std::fprintf(stderr, "no renderer: %s\n", err->c_str());
       return false;
     }
-    std::atexit([] { platform::ShutdownVideo(); });
+    // The display stays open until the process ends: tearing the renderer
+    // down at exit flushes queued draws through the software GL driver's
+    // shader compiler, which once hung there after every test had passed.
+    // Leak checking no longer needs the driver's threads joined (InitVideo
+    // runs it before the driver loads).
     return true;
   }();
   return ok;
