@@ -43,8 +43,10 @@ void Check(std::span<const std::uint8_t> in) {
 void Touch(const fuzz::All& a) {
   // The date's own arithmetic must hold for any decoded value too.
   for (const fuzz::All* p = &a; p; p = p->Next.get()) {
-    volatile auto c = p->When.Wall().year + p->When.Unix();
-    (void)c;
+    volatile auto year = p->When.Wall().year;
+    volatile auto seconds = p->When.Unix();
+    (void)year;
+    (void)seconds;
   }
 }
 
