@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 
 #include "../rules/tables.h"
@@ -328,6 +329,57 @@ TEST_F(RecruitOnTheMap, TheSceneShowsTheChapterMapAndItsTwoNarrations) {
     EXPECT_EQ(bg->bg.Height(), want.Height());
     EXPECT_EQ(bg->bg.Width(), 1280) << "a real picture, not the 400x100 placeholder";
   }
+}
+
+// What the player sees: the monsters' marker on spot 11 of the chapter-4 map,
+// the narration over that map's picture, then the choice.
+// VS_MONSTER_SHOTS=<dir> keeps the three pictures for a look.
+TEST_F(RecruitOnTheMap, TheMapShowsTheMonstersAndTheSceneItsPicture) {
+  if (!hasVideo) GTEST_SKIP() << "no renderer";
+  const char* shots = std::getenv("VS_MONSTER_SHOTS");
+  auto keep = [&](const platform::Image& img, const char* name) {
+    if (shots) test::WritePNG(std::string(shots) + "/" + name + ".png", img);
+  };
+  Restart();
+  const Vertex spot = m->mapInfo.vertex->at(11);
+  auto& third = m->mapInfo.party[ThirdForce];
+  test::SceneRunner run(m);
+  const platform::Image withMonsters = run.Draw();
+  keep(withMonsters, "chapter04_map");
+  const std::vector<Party> all = third;
+  third.erase(std::remove_if(third.begin(), third.end(), [](const Party& p) { return p.place == 11; }), third.end());
+  const platform::Image without = run.Draw();
+  third = all;
+  int changed = 0;
+  for (int y = static_cast<int>(spot.y) - 40; y <= spot.y + 40; y += 2) {
+    for (int x = static_cast<int>(spot.x) - 40; x <= spot.x + 40; x += 2) {
+      const auto a = withMonsters.At(x, y), b = without.At(x, y);
+      changed += a.r != b.r || a.g != b.g || a.b != b.b;
+    }
+  }
+  EXPECT_GT(changed, 50) << "a marker stands on spot 11";
+
+  Stand(Player, 11);
+  recruit->Occur(*m);
+  auto scene = std::dynamic_pointer_cast<AdventureScene>(g.scene);
+  ASSERT_NE(scene, nullptr);
+  test::SceneRunner story(scene);
+  story.Run(3);
+  ASSERT_EQ(scene->state.index, 1) << "on the first narration";
+  const platform::Image narration = story.Draw();
+  keep(narration, "recruit_narration");
+  const platform::Image map04 = GetImage("Map04");
+  for (auto [x, y] : {std::pair{20, 700}, std::pair{1260, 20}, std::pair{640, 690}}) {
+    const auto a = narration.At(x, y), b = map04.At(x, y);
+    EXPECT_NEAR(a.r, b.r, 2) << x << "," << y;
+    EXPECT_NEAR(a.g, b.g, 2) << x << "," << y;
+    EXPECT_NEAR(a.b, b.b, 2) << x << "," << y;
+  }
+  const int f = story.Frame();
+  story.Run(2, {{f + 1, {A}}, {f + 2, {}}});
+  ASSERT_EQ(scene->state.index, 2) << "on the choice";
+  story.Run(1);
+  keep(story.Draw(), "recruit_choice");
 }
 
 TEST_F(RecruitOnTheMap, ThePickedMonsterJoinsAndStaysAcrossRestarts) {
