@@ -627,6 +627,17 @@ void DrawStatusList(platform::Image& screen, const StatusDrawList& list) {
   }
 }
 
+bool SameStatusDrawList(const StatusDrawList& a, const StatusDrawList& b) {
+  auto same = [](const StatusDrawOp& x, const StatusDrawOp& y) {
+    return x.kind == y.kind && x.text == y.text && x.face == y.face && x.size == y.size && x.x == y.x &&
+           x.y == y.y && x.w == y.w && x.h == y.h && x.pitch == y.pitch && x.number == y.number &&
+           x.thickness == y.thickness && x.color == y.color && x.fill == y.fill && x.scale.r == y.scale.r &&
+           x.scale.g == y.scale.g && x.scale.b == y.scale.b && x.scale.a == y.scale.a &&
+           std::equal(std::begin(x.quad), std::end(x.quad), std::begin(y.quad));
+  };
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), same);
+}
+
 platform::Rect StatusOpBounds(const StatusDrawOp& op) {
   switch (op.kind) {
     case StatusDrawOp::Picture: {

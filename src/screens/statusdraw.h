@@ -45,6 +45,8 @@ StatusDrawList StatusSheetDrawList(const StatusRules& r);
 // The open dialog's window and contents; empty when no dialog is open.
 StatusDrawList StatusDialogDrawList(const StatusRules& r);
 void DrawStatusList(platform::Image& screen, const StatusDrawList& list);
+// True when the two lists draw the same picture.
+bool SameStatusDrawList(const StatusDrawList& a, const StatusDrawList& b);
 
 // The pixels a step may touch (tests keep every step inside the screen).
 platform::Rect StatusOpBounds(const StatusDrawOp& op);

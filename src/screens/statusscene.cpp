@@ -1,24 +1,48 @@
 #include "screens/statusscene.h"
 
 #include "screens/statusblur.h"
-#include "screens/statusdraw.h"
 #include "shell/config.h"
 
 namespace vs {
+namespace {
+
+void CopyPicture(platform::Image& dst, const platform::Image& src) {
+  platform::DrawImageOptions op;
+  op.geoM.Translate(dst.Bounds().x0, dst.Bounds().y0);
+  op.blend = platform::Blend::Copy;
+  dst.DrawImage(src, op);
+}
+
+}  // namespace
 
 void StatusScene::Draw(platform::Image& screen) {
-  DrawUnitStatus(screen);
-  DrawSubWindow(screen);
+  StatusDrawList sheet = StatusSheetDrawList(rules);
+  const StatusDrawList dialog = StatusDialogDrawList(rules);
+  if (dialog.empty()) {
+    backdropSheet_.clear();
+    DrawStatusList(screen, sheet);
+    return;
+  }
+  const bool kept = !backdrop_.IsEmpty() && backdrop_.Width() == screen.Width() &&
+                    backdrop_.Height() == screen.Height() && SameStatusDrawList(sheet, backdropSheet_);
+  if (kept) {
+    CopyPicture(screen, backdrop_);
+  } else {
+    DrawStatusList(screen, sheet);
+    BlurBackdrop(screen);
+    if (backdrop_.Width() != screen.Width() || backdrop_.Height() != screen.Height()) {
+      backdrop_ = platform::Image::Create(screen.Width(), screen.Height());
+    }
+    platform::DrawImageOptions op;
+    op.geoM.Translate(-screen.Bounds().x0, -screen.Bounds().y0);
+    op.blend = platform::Blend::Copy;
+    backdrop_.DrawImage(screen, op);
+    backdropSheet_ = std::move(sheet);
+  }
+  DrawStatusList(screen, dialog);
 }
 
 void StatusScene::DrawUnitStatus(platform::Image& screen) { DrawStatusList(screen, StatusSheetDrawList(rules)); }
-
-void StatusScene::DrawSubWindow(platform::Image& screen) {
-  const StatusDrawList dialog = StatusDialogDrawList(rules);
-  if (dialog.empty()) return;
-  BlurBackdrop(screen);
-  DrawStatusList(screen, dialog);
-}
 
 MaybeError StatusScene::Update() {
   rules.Update(conf.Pad);

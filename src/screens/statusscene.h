@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "campaign/statusrules.h"
+#include "platform/image.h"
+#include "screens/statusdraw.h"
 #include "shell/main.h"
 
 namespace vs {
@@ -15,10 +17,14 @@ class StatusScene : public Scene {
   MaybeError Update() override;
   // Everything beneath a dialog: background, portrait, gold, carousel, sheet.
   void DrawUnitStatus(platform::Image& screen);
-  // The open dialog over the blurred screen; nothing when none is open.
-  void DrawSubWindow(platform::Image& screen);
 
   StatusRules rules;
+
+ private:
+  // The blurred sheet under the open dialog, and the steps it was drawn from:
+  // while a dialog is open the sheet seldom changes, so it is blurred once.
+  platform::Image backdrop_;
+  StatusDrawList backdropSheet_;
 };
 
 // A screen over the record as its openers build it (StatusRulesFrom...);

@@ -681,6 +681,20 @@ TEST_F(StatusDrawing, PixelsOfTheSheetAndTheBlurredBackdrop) {
 
 }
 
+TEST_F(StatusDrawing, KeptBackdropFollowsTheSheet) {
+  Join(0);
+  r.subWindowStatus = SubWindowOrbChoice;  // a dialog that shows no gold itself
+  r.orbWindowState.orbList = {{ClassOrbCount + Rage, 1}};
+  StatusScene s(r);
+  const auto first = Render(s, true).ReadPixels();
+  EXPECT_EQ(Render(s, true).ReadPixels(), first);  // the kept copy draws the same
+  state.Gold += 1111;                              // the gold beneath changes
+  const auto changed = Render(s, true).ReadPixels();
+  EXPECT_NE(changed, first);
+  StatusScene fresh(s.rules);
+  EXPECT_EQ(Render(fresh, true).ReadPixels(), changed);
+}
+
 TEST_F(StatusDrawing, BlurSpreadsALineAndKeepsFlatAreas) {
   platform::Image im = platform::Image::Create(ScreenWidth, ScreenHeight);
   im.Fill(Color{80, 80, 80, 255});
