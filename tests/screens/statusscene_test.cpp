@@ -713,6 +713,11 @@ TEST_F(StatusDrawing, BlurSpreadsALineAndKeepsFlatAreas) {
   EXPECT_NEAR(sum, 255, 30);  // the line's light is spread, not lost
   EXPECT_NEAR(red(900), 80, 1);
   EXPECT_EQ(test::PixelAt(p, ScreenWidth, 900, 360).a, 255);
+  // The bottom and right edges fade.
+  const platform::Color corner = test::PixelAt(p, ScreenWidth, 900, ScreenHeight - 1);
+  EXPECT_NEAR(corner.r, 80 * 6 / 11, 2);
+  EXPECT_NEAR(test::PixelAt(p, ScreenWidth, 900, ScreenHeight - 6).r, 80, 1);
+  EXPECT_NEAR(test::PixelAt(p, ScreenWidth, ScreenWidth - 1, 360).r, 69, 2);
   // The grey field's edge is soft.
   EXPECT_GT(red(641), 10);
   EXPECT_LT(red(641), 70);
