@@ -193,7 +193,8 @@ TEST_F(StatusDrawing, CursorFrameFollowsTheRow) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.chosenIndex);
     r.chosenIndex = c.chosenIndex;
-    const auto frames = Cursors(Sheet());
+    const auto sheet = Sheet();
+    const auto frames = Cursors(sheet);
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(std::make_tuple(frames[0]->x, frames[0]->y, frames[0]->w), std::make_tuple(c.x, c.y, c.w));
   }
