@@ -13,6 +13,7 @@
 #include "data/img.h"
 #include "harness/harness.h"
 #include "map/maphooks.h"
+#include "platform/input.h"
 #include "rules/unitparam.h"
 #include "screens/startup.h"
 #include "screens/statusblur.h"
@@ -778,6 +779,32 @@ TEST_F(StatusDrawing, WritesTheScreensToLookAt) {
 }
 
 // ---- wiring ----
+
+class Parent : public Scene {
+ public:
+  void Draw(platform::Image&) override {}
+  MaybeError Update() override { return std::nullopt; }
+};
+
+TEST_F(StatusDrawing, TheScreenRunsItsRulesAndHandsBack) {
+  platform::InputSetScripted(true);
+  Join(0);
+  Join(1);
+  auto parent = std::make_shared<Parent>();
+  r.parentScene = parent;
+  r.t = 0;
+  auto s = std::make_shared<StatusScene>(r);
+  test::SceneRunner run(s);
+  run.Run(2, {{1, {R}}, {2, {}}});
+  EXPECT_EQ(s->rules.unitIndex, 1);
+  EXPECT_EQ(g.scene, s);
+  const auto shown = s->rules.GetCurrentUnit()->Name;
+  EXPECT_TRUE(Has(StatusSheetDrawList(s->rules), shown));
+  run.Run(2, {{3, {B}}, {4, {}}});
+  EXPECT_EQ(g.scene, parent);
+  test::HoldButtons({});
+  platform::InputSetScripted(false);
+}
 
 TEST_F(StatusDrawing, MapPartyMenuOpensTheStatusScreen) {
   GameStartupHooks();
