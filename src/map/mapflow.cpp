@@ -334,11 +334,16 @@ void TurnEnd(GlobalMapScene& m) {
     for (Party* p : mi.GetPartyListBelonging(Player)) p->hasMoved = true;
     return;
   }
+  Sortie(m);
+}
+
+bool Sortie(GlobalMapScene& m, const std::function<void(const SoundInfo&)>& playSE) {
+  MapInfo& mi = m.mapInfo;
   if (mi.party[Player].empty()) {
-    PlaySE(SeUnable);
-    return;
+    playSE(SeUnable);
+    return false;
   }
-  PlaySE(SeSortie);
+  playSE(SeSortie);
   for (Party* p : mi.GetAllPartyList()) {
     p->hasMoved = false;
     for (Unit* u : p->member) u->ResetStatus();
@@ -350,6 +355,7 @@ void TurnEnd(GlobalMapScene& m) {
   mi.clock = 0;
   mi.mapCursorStateType = MissionStarting;
   HighSpeedMode = false;
+  return true;
 }
 
 }  // namespace vs

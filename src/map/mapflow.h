@@ -5,10 +5,12 @@
 // parties' turns, moves and arrivals, the mission start); the chapter restart,
 // the return to the map and the turn end. The player's states live in
 // mapcommand, the battle's start and aftermath in mapbattle.
+#include <functional>
 #include <memory>
 
 #include "map/maphooks.h"
 #include "map/model/globalmapscene.h"
+#include "shell/audio.h"
 #include "shell/main.h"
 
 namespace vs {
@@ -47,6 +49,10 @@ void TransitionToFocusVertex(GlobalMapScene& m, int64 v);
 // The whole menu's first item: ends the player phase, or on the read-only
 // map starts the mission.
 void TurnEnd(GlobalMapScene& m);
+// Starts the mission from the pre-sortie state: every party fresh, map music,
+// the mission-start banner. False, with the unable sound, while no Player
+// party stands on the map.
+bool Sortie(GlobalMapScene& m, const std::function<void(const SoundInfo&)>& playSE = PlaySE);
 
 // The pieces of the frame, for the other map modules.
 // A heal sparkle at spot v.

@@ -5,6 +5,7 @@
 #include "campaign/chapterinfo.h"
 #include "data/img.h"
 #include "map/draw.h"
+#include "map/mapflow.h"
 #include "map/maphooks.h"
 #include "shell/color.h"
 #include "shell/config.h"
@@ -125,23 +126,7 @@ void PreparationScene::Decide() {
 
 void PreparationScene::Sortie() {
   GlobalMapScene& m = *globalMapScene;
-  MapInfo& mi = m.mapInfo;
-  if (mi.party[Player].empty()) {
-    playSE(SeUnable);
-    return;
-  }
-  playSE(SeSortie);
-  for (Party* p : mi.GetAllPartyList()) {
-    p->hasMoved = false;
-    for (Unit* u : p->member) u->ResetStatus();
-  }
-  ChangeBgmbyName(m.chapterBgm.strategyMap);
-  m.isInMission = true;
-  m.isReadOnly = false;
-  mi.phase = Player;
-  mi.mapCursorStateType = MissionStarting;
-  mi.clock = 0;
-  HighSpeedMode = false;
+  if (!vs::Sortie(m, playSE)) return;
   m.ReturnToMap(false);
 }
 
