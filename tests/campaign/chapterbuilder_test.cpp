@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../rules/tables.h"
+#include "realcampaign.h"
 #include "campaign/chapterinfo.h"
 #include "campaign/chaptermap.h"
 #include "campaign/enemyparty.h"
@@ -137,26 +138,7 @@ namespace vs {
 namespace {
 
 // The real chapters over the real tables, with the map's own turn flow.
-class BuiltChapter : public test::RealTables {
- protected:
-  void SetUp() override {
-    test::RealTables::SetUp();
-    ASSERT_FALSE(EnemyActionPatternInit().has_value());
-    ASSERT_FALSE(EnemyUnitInit().has_value());
-    ASSERT_FALSE(ChapterInfoInit().has_value());
-    savedBuilder = chapterBuilder;
-    savedScene = g.scene;
-    RegisterCampaign();
-    conf = GlobalConfig::Defaults();
-  }
-  void TearDown() override {
-    chapterBuilder = savedBuilder;
-    g.scene = savedScene;
-    test::RealTables::TearDown();
-  }
-  ChapterBuilder savedBuilder;
-  std::shared_ptr<Scene> savedScene;
-};
+class BuiltChapter : public test::RealCampaign {};
 
 TEST_F(BuiltChapter, ChapterOneForANewGame) {
   auto state = std::make_shared<GameState>();

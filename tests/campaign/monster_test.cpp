@@ -7,6 +7,7 @@
 #include <set>
 
 #include "../rules/tables.h"
+#include "realcampaign.h"
 #include "campaign/chapterbuilder.h"
 #include "campaign/chapterinfo.h"
 #include "campaign/gamestate.h"
@@ -24,30 +25,16 @@ namespace vs {
 namespace {
 
 // The real tables, the real chapters and a campaign with every monster name.
-class WildMonsters : public test::RealTables {
+class WildMonsters : public test::RealCampaign {
  protected:
   void SetUp() override {
     // The chapter loads its pictures while it is built: with a renderer they are real.
     hasVideo = test::EnsureVideo();
-    test::RealTables::SetUp();
-    ASSERT_FALSE(EnemyActionPatternInit().has_value());
-    ASSERT_FALSE(EnemyUnitInit().has_value());
-    ASSERT_FALSE(ChapterInfoInit().has_value());
-    savedBuilder = chapterBuilder;
-    savedGenerator = MonsterPartyGenerator;
-    savedScene = g.scene;
-    RegisterCampaign();
-    conf = GlobalConfig::Defaults();
+    test::RealCampaign::SetUp();
     state = std::make_shared<GameState>();
     state->UnusedMonsterName.assign(InitialMonsterNames.begin(), InitialMonsterNames.end());
     state->CurrentChapterIndex = 4;
     random.Seed(7);
-  }
-  void TearDown() override {
-    chapterBuilder = savedBuilder;
-    MonsterPartyGenerator = savedGenerator;
-    g.scene = savedScene;
-    test::RealTables::TearDown();
   }
 
   // Chapter 4's generated monster party (the only one on spot 11).
@@ -59,9 +46,6 @@ class WildMonsters : public test::RealTables {
   }
 
   bool hasVideo = false;
-  ChapterBuilder savedBuilder;
-  MonsterPartyGeneratorFn savedGenerator;
-  std::shared_ptr<Scene> savedScene;
   std::shared_ptr<GameState> state;
 };
 

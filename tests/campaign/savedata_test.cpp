@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "../rules/tables.h"
+#include "realcampaign.h"
 #include "campaign/chapterbuilder.h"
 #include "campaign/chapterinfo.h"
 #include "campaign/enemyparty.h"
@@ -485,29 +486,9 @@ namespace vs {
 namespace {
 
 // The real chapters over the real tables.
-class LoadedChapter : public test::RealTables {
+class LoadedChapter : public test::RealCampaign {
  protected:
-  void SetUp() override {
-    test::RealTables::SetUp();
-    ASSERT_FALSE(EnemyActionPatternInit().has_value());
-    ASSERT_FALSE(EnemyUnitInit().has_value());
-    ASSERT_FALSE(ChapterInfoInit().has_value());
-    savedBuilder = chapterBuilder;
-    savedScene = g.scene;
-    savedState = g.currentGameState;
-    RegisterCampaign();
-    conf = GlobalConfig::Defaults();
-  }
-  void TearDown() override {
-    chapterBuilder = savedBuilder;
-    g.scene = savedScene;
-    g.currentGameState = savedState;
-    test::RealTables::TearDown();
-  }
   test::ScratchDir dir;
-  ChapterBuilder savedBuilder;
-  std::shared_ptr<Scene> savedScene;
-  std::shared_ptr<GameState> savedState;
 };
 
 TEST_F(LoadedChapter, DeployedPartiesStandOnTheLoadedRoster) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../campaign/realcampaign.h"
 #include "../map/flowmap.h"
 #include "campaign/chapterbuilder.h"
 #include "campaign/chapterinfo.h"
@@ -264,24 +265,17 @@ TEST_F(Preparation, SettingsAndSaveOpenOverTheMenu) {
 
 // The real chapter 1 with the game's hooks: the chain opens the menu after
 // the deployment, and the menu draws over the chapter's map.
-class PreparationInTheChain : public test::RealTables {
+class PreparationInTheChain : public test::RealCampaign {
  protected:
   void SetUp() override {
-    test::RealTables::SetUp();
-    ASSERT_FALSE(EnemyActionPatternInit().has_value());
-    ASSERT_FALSE(EnemyUnitInit().has_value());
-    ASSERT_FALSE(ChapterInfoInit().has_value());
-    savedScene = g.scene;
-    conf = GlobalConfig::Defaults();
+    test::RealCampaign::SetUp();
     mapHooks = MapHooks{};
     GameStartupHooks();
   }
   void TearDown() override {
-    g.scene = savedScene;
     mapHooks = MapHooks{};
-    test::RealTables::TearDown();
+    test::RealCampaign::TearDown();
   }
-  std::shared_ptr<Scene> savedScene;
 };
 
 TEST_F(PreparationInTheChain, ChapterOneOpensTheMenuAfterTheDeploymentAndDrawsIt) {
