@@ -47,6 +47,9 @@ class SceneRunner {
 platform::Color PixelAt(const std::vector<std::uint8_t>& rgba, int width, int x, int y);
 // Writes a picture as PNG (for a look at what a test drew); returns false on failure.
 bool WritePNG(const std::string& path, const platform::Image& image);
+// A whole file's bytes (none when it cannot be read), and a whole file written anew.
+std::vector<std::uint8_t> ReadAll(const std::string& path);
+void WriteAll(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
 // Collects every console line written while it lives.
 class LogCapture {

@@ -25,10 +25,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes ReadAll(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(f), {});
-}
+using test::ReadAll;
 
 // A scene that only counts its updates.
 class Parent : public Scene {
