@@ -109,9 +109,12 @@ void HitPointBar::Update() {
 }
 
 int64 HitPointBar::FilledWidth() const {
-  // A unit without maximum hit points has nothing to fill.
+  // A unit without maximum hit points has nothing to fill; one healed past its
+  // maximum (the maximum is taken when the battle starts) fills no more than the frame.
   if (maxHitPoint <= 0) return 0;
-  return static_cast<int64>(static_cast<double>(currentHitPoint * maxWidth) / static_cast<double>(maxHitPoint));
+  const auto w =
+      static_cast<int64>(static_cast<double>(currentHitPoint * maxWidth) / static_cast<double>(maxHitPoint));
+  return std::clamp<int64>(w, 0, maxWidth);
 }
 
 void HitPointBar::Draw(platform::Image& screen, int x, int y) const {

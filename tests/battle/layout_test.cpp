@@ -112,7 +112,8 @@ TEST_F(Bars, FilledWidthIsTakenTowardZero) {
     int64 max, current, width;
   };
   for (const Case& c : std::vector<Case>{{1000, 1000, 357}, {1000, 999, 356}, {1000, 1, 0}, {300, 150, 178},
-                                         {7, 3, 153}, {1000, 0, 0}, {0, 0, 0}}) {
+                                         {7, 3, 153}, {1000, 0, 0}, {0, 0, 0},
+                                         {100, 150, 357}}) {
     HitPointBar bar{.maxHitPoint = c.max, .currentHitPoint = c.current};
     EXPECT_EQ(bar.FilledWidth(), c.width) << c.current << "/" << c.max;
   }
