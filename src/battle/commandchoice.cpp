@@ -23,9 +23,13 @@ int64 UsedCount(const Unit& u, const Art& a) {
   return it == u.artCount.end() ? 0 : it->second;
 }
 
-int64 RememberedRow(const Unit& u) {
+// The row last decided for the unit's name, when it lies in the unit's list
+// for arm; else 0. Rows outlive a new game, whose units may know fewer arts.
+int64 RememberedRow(Unit& u, Arm arm) {
   auto it = lastChosenMenuIndex.find(u.Name);
-  return it == lastChosenMenuIndex.end() ? 0 : it->second;
+  if (it == lastChosenMenuIndex.end()) return 0;
+  const int64 len = static_cast<int64>(u.GetArtList(arm).size());
+  return it->second >= 0 && it->second < len ? it->second : 0;
 }
 }  // namespace
 
@@ -59,7 +63,7 @@ int64 BattleCommandChoiceScene::PreviousAble(int64 from) const {
 
 void BattleCommandChoiceScene::SelectUnit(Unit* u) {
   chosenArm = u->EquipArm;
-  chosenMenuIndex = RememberedRow(*u);
+  chosenMenuIndex = RememberedRow(*u, chosenArm);
 }
 
 void BattleCommandChoiceScene::Initialize() {
@@ -71,16 +75,18 @@ std::vector<Art*> BattleCommandChoiceScene::CurrentArtList() {
   Unit* u = party->member[static_cast<size_t>(currentMemberIndex)];
   std::vector<Art*> list = u->GetArtList(chosenArm);
   if (!list.empty()) return list;
-  // An arm without arts is never left highlighted.
+  // An arm without arts is never left highlighted: the first usable arm
+  // that has some takes its place.
   std::vector<Arm> arms = u->GetUsableArm();
-  chosenArm = arms.empty() ? chosenArm : arms.front();
-  chosenMenuIndex = 0;
-  list = u->GetArtList(chosenArm);
-  if (list.empty()) {
-    Error("無限ループ：%s, %s", u->Name, String(chosenArm));
-    std::exit(1);
+  for (Arm arm : arms) {
+    list = u->GetArtList(arm);
+    if (list.empty()) continue;
+    chosenArm = arm;
+    chosenMenuIndex = 0;
+    return list;
   }
-  return list;
+  Error("無限ループ：%s, %s", u->Name, String(arms.empty() ? chosenArm : arms.front()));
+  std::exit(1);
 }
 
 void BattleCommandChoiceScene::FirstLivingTarget() {
@@ -182,7 +188,7 @@ void BattleCommandChoiceScene::Cancel() {
     isChoosingTarget = false;
     chosenCommand.pop_back();
     chosenArm = u->EquipArm;
-    chosenMenuIndex = RememberedRow(*u);
+    chosenMenuIndex = RememberedRow(*u, chosenArm);
     PlaySE(SeCancel);
     return;
   }

@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "battle/battlescene.h"
 #include "battle/execution.h"
 #include "battle/supportchoice.h"
 #include "battlescenefixture.h"
 #include "harness/harness.h"
 #include "platform/input.h"
+#include "rules/art.h"
 
 namespace vs {
 namespace {
@@ -159,7 +164,19 @@ TEST_F(Choice, TargetCursorSkipsFallenFoesAndWraps) {
 }
 
 TEST_F(Choice, ArmChangeKeepsTheRowInsideTheNewList) {
-  Build([](Choice&) { lastChosenMenuIndex["テッド"] = 7; });
+  Build([](Choice& f) {
+    // Ted: three sword arts, two axe arts; the third sword art remembered.
+    Unit* ted = f.heroes.member[1];
+    ted->Art.clear();
+    for (auto [arm, n] : {std::pair{Sword, 3}, std::pair{Axe, 2}}) {
+      for (const Art& a : ArtList) {
+        if (a.Arm != arm || n == 0) continue;
+        ted->Art.push_back(a);
+        n -= 1;
+      }
+    }
+    lastChosenMenuIndex["テッド"] = 2;
+  });
   Press(A);
   run->Run(1);
   BattleCommandChoiceScene* m = Menu();
@@ -168,11 +185,63 @@ TEST_F(Choice, ArmChangeKeepsTheRowInsideTheNewList) {
   Press(A);
   ASSERT_EQ(m->currentMemberIndex, 1);
   Unit* ted = heroes.member[1];
-  EXPECT_EQ(m->chosenMenuIndex, 7);  // remembered, beyond any list
-  ASSERT_GT(ted->UsableArmCount(), 1);
+  ASSERT_EQ(ted->GetArtList(Sword).size(), 3u);
+  ASSERT_EQ(ted->GetArtList(Axe).size(), 2u);
+  ASSERT_EQ(ted->GetUsableArm(), (std::vector<Arm>{Sword, Axe}));
+  EXPECT_EQ(m->chosenArm, Sword);
+  EXPECT_EQ(m->chosenMenuIndex, 2);
   Press(Right);
-  const int64 len = static_cast<int64>(ted->GetArtList(m->chosenArm).size());
-  EXPECT_EQ(m->chosenMenuIndex, len == 0 ? 0 : len - 1);
+  EXPECT_EQ(m->chosenArm, Axe);
+  EXPECT_EQ(m->chosenMenuIndex, 1);  // the last row
+  Press(Left);
+  EXPECT_EQ(m->chosenArm, Sword);
+  EXPECT_EQ(m->chosenMenuIndex, 1);
+}
+
+TEST_F(Choice, ARememberedRowPastTheUnitsListTakesTheFirstRow) {
+  // Rows outlive a new game, whose units may know fewer arts: Dean knows two.
+  Build([](Choice&) { lastChosenMenuIndex["ディーン"] = 9; });
+  Unit* dean = heroes.member[0];
+  ASSERT_EQ(dean->GetArtList(dean->EquipArm).size(), 2u);
+  Press(A);  // support
+  run->Run(1);
+  ASSERT_NE(Menu(), nullptr);
+  EXPECT_EQ(Menu()->chosenMenuIndex, 0);
+  // The held left trigger no longer stalls on him: the whole party acts.
+  platform::InputScriptPadButton(6, true);
+  run->Run(6);
+  ASSERT_NE(Exec(), nullptr);
+  ASSERT_EQ(Exec()->commandList.size(), 3u);
+  EXPECT_EQ(Exec()->commandList[0].from, dean);
+  EXPECT_EQ(Exec()->commandList[0].art.Id, dean->GetArtList(dean->EquipArm)[0]->Id);
+  EXPECT_EQ(lastChosenMenuIndex["ディーン"], 0);
+}
+
+TEST_F(Choice, AnEquippedArmWithoutArtsGivesWayToTheFirstUsableArmThatHasSome) {
+  // Ted's sword arts are gone, and the sword is both his weapon and his
+  // first usable arm: the axe, his next, is listed instead.
+  Build([](Choice& f) {
+    Unit* ted = f.heroes.member[1];
+    std::erase_if(ted->Art, [](const Art& a) { return a.Arm == Sword; });
+    ted->EquipArm = Sword;
+    for (Unit* u : {f.heroes.member[0], f.heroes.member[2]}) u->hitPoint = 0;
+  });
+  Unit* ted = heroes.member[1];
+  ASSERT_EQ(ted->GetUsableArm().front(), Sword);
+  ASSERT_FALSE(ted->GetArtList(Axe).empty());
+  Press(A);  // support
+  run->Run(1);
+  BattleCommandChoiceScene* m = Menu();
+  ASSERT_NE(m, nullptr);
+  ASSERT_EQ(m->currentMemberIndex, 1);
+  Press(A);
+  ASSERT_TRUE(m->isChoosingTarget);
+  EXPECT_EQ(m->chosenArm, Axe);
+  EXPECT_EQ(m->chosenCommand.back().art.Arm, Axe);
+  EXPECT_EQ(ted->EquipArm, Axe);
+  Press(A);
+  ASSERT_NE(Exec(), nullptr);
+  EXPECT_EQ(Exec()->commandList.size(), 1u);
 }
 
 TEST_F(Choice, ExhaustedArtIsRefused) {
