@@ -112,7 +112,10 @@ void DecideInPartyMenu(GlobalMapScene& m, Party& p) {
     case FocusMovement: {
       if (p.camp != mi.phase || p.hasMoved) return;
       std::vector<int64> next = mi.GetNextVertex(mi.chosenVertex);
-      if (next.empty()) return;  // a spot without routes offers no move
+      if (next.empty()) {
+        PlaySE(SeUnable);  // a spot without routes offers no move
+        return;
+      }
       mi.mapCursorStateType = FocusDestinationVertex;
       mi.clock = 0;
       mi.chosenDestination = next.back();
@@ -173,28 +176,35 @@ void SwapMembers(GlobalMapScene& m, Party& q, int64 a, int64 b) {
 
 }  // namespace
 
-void ChoosePlayerFirstParty(GlobalMapScene& m) {
-  MapInfo& mi = m.mapInfo;
-  for (Party* p : mi.GetLivingPartyListBelonging(Player)) {
-    if (p->place == Heaven) continue;
-    mi.chosenVertex = p->place;
-    mi.chosenParty = IndexOnSpot(mi, p);
-    return;
+std::vector<Party*> StandingPartiesOnMap(MapInfo& mi, Camp c) {
+  std::vector<Party*> list;
+  for (Party* p : mi.GetLivingPartyListBelonging(c)) {
+    if (p->place >= 0 && p->place < mi.VertexCount()) list.push_back(p);
   }
+  return list;
+}
+
+bool ChoosePlayerFirstParty(GlobalMapScene& m) {
+  MapInfo& mi = m.mapInfo;
+  std::vector<Party*> list = StandingPartiesOnMap(mi, Player);
+  if (list.empty()) return false;
+  Party* p = list.front();
+  mi.chosenVertex = p->place;
+  mi.chosenParty = IndexOnSpot(mi, p);
+  return true;
 }
 
 void ChooseNextParty(GlobalMapScene& m, int64 diff) {
   MapInfo& mi = m.mapInfo;
   Party* p = mi.GetChosenParty();
   if (!p) return;
-  std::vector<Party*> list = mi.GetLivingPartyListBelonging(p->camp);
+  std::vector<Party*> list = StandingPartiesOnMap(mi, p->camp);
   if (list.empty()) return;
   int64 i = 0;
   for (size_t k = 0; k < list.size(); ++k) {
     if (list[k] == p) i = static_cast<int64>(k);
   }
   Party* next = list[static_cast<size_t>(Mod(i + diff, static_cast<int64>(list.size())))];
-  if (next->place == Heaven) return;
   mi.chosenVertex = next->place;
   mi.chosenParty = IndexOnSpot(mi, next);
 }
@@ -227,15 +237,7 @@ void UpdateFocusVertex(GlobalMapScene& m) {
     mi.mapCursorStateType = FocusParty;
     PlaySE(SeEnter);
   } else if (Pressed(L) || Pressed(R)) {
-    const int64 before = mi.chosenVertex;
-    const int64 beforeParty = mi.chosenParty;
-    ChoosePlayerFirstParty(m);
-    if (mi.GetChosenParty() == nullptr) {
-      // No standing player party to open.
-      mi.chosenVertex = before;
-      mi.chosenParty = beforeParty;
-      return;
-    }
+    if (!ChoosePlayerFirstParty(m)) return;  // no standing player party on the map to open
     mi.chosenMenu = FocusMovement;
     mi.mapCursorStateType = FocusParty;
   } else if (Pressed(X)) {

@@ -102,7 +102,7 @@ void UpdateHealing(GlobalMapScene& m) {
   }
   if (!HighSpeedMode && mi.clock < HealWaitingTime && mi.healing) return;
   mi.healing = false;
-  std::vector<Party*> living = mi.GetLivingPartyListBelonging(Player);
+  std::vector<Party*> living = StandingPartiesOnMap(mi, Player);
   int64 v = 0;
   if (!living.empty()) v = living.front()->place;
   TransitionToFocusVertex(m, v);

@@ -3,9 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "flowmap.h"
+#include "platform/audio.h"
 #include "platform/input.h"
+#include "shell/audio.h"
 
 namespace vs {
 namespace {
@@ -160,6 +167,80 @@ TEST_F(PlayerCommands, LAndRJumpToTheFirstStandingPlayerPartyAndCycleThroughTheC
   Press(R);
   EXPECT_EQ(mi().chosenVertex, 2);
 }
+
+// Parties with standing members can be off the map (one left out of the
+// deployment); the cursor is never sent to one, and a move is only ordered
+// along a route.
+struct OffMapCase {
+  const char* name;
+  std::vector<int64> players, enemies;  // places of each camp's parties, in list order
+  MapCursorStateType state;             // the state the map starts in
+  int64 from;                           // the cursor's spot (the menu opens on its first party)
+  AbstractGamepadButton button;         // pressed once, unless the map starts in Healing
+  int64 vertex;                         // where the cursor ends
+  MapCursorStateType after;
+  std::string_view sound;               // the last sound heard, empty for none
+};
+void PrintTo(const OffMapCase& c, std::ostream* os) { *os << c.name; }
+
+class OffMap : public PlayerCommands, public ::testing::WithParamInterface<OffMapCase> {
+ protected:
+  void SetUp() override {
+    PlayerCommands::SetUp();
+    saved = g.audioPlayer;
+    audio = platform::AudioContext::CreateOffline(AudioSampleRate);
+    g.audioPlayer = NewAudioPlayer(audio);
+  }
+  void TearDown() override {
+    g.audioPlayer = saved;
+    PlayerCommands::TearDown();
+  }
+  std::string_view LastSound() const {
+    std::vector<platform::PlayerSnapshot> heard = audio->Players();
+    return heard.empty() ? std::string_view{} : std::string_view(heard.back().label);
+  }
+  std::shared_ptr<platform::AudioContext> audio;
+  std::shared_ptr<AudioPlayer> saved;
+};
+
+TEST_P(OffMap, NoPartyOffTheMapIsChosenAndAMoveNeedsARoute) {
+  const OffMapCase& c = GetParam();
+  // The flow map and a spot 6 without routes.
+  VertexList spots = *map->initialMapInfo.vertex;
+  spots.push_back({1100, 600});
+  map->initialMapInfo.SetMap(spots, {{0, 1}, {1, 2}, {0, 3}, {1, 4}, {3, 4}, {4, 5}});
+  for (int64 v : c.players) Add(Player, v, {Fighter});
+  for (int64 v : c.enemies) Add(Enemy, v, {Fighter}, Stays());
+  map->initialMapInfo.chosenVertex = c.from;
+  map->initialMapInfo.chosenParty = 0;
+  map->initialMapInfo.chosenMenu = FocusMovement;
+  Start(c.state);
+  if (c.state == Healing) {
+    Run(1);
+  } else {
+    Press(c.button);
+  }
+  EXPECT_EQ(mi().chosenVertex, c.vertex);
+  EXPECT_EQ(State(), c.after);
+  EXPECT_EQ(LastSound(), c.sound);
+}
+
+const std::string_view kChange = SeChangeChoice.FileName;
+
+INSTANTIATE_TEST_SUITE_P(
+    Parties, OffMap,
+    ::testing::Values(
+        OffMapCase{"PhaseStartPassesOverIt", {Heaven, 3}, {2}, Healing, 5, A, 3, FocusVertex, ""},
+        OffMapCase{"PhaseStartWithNobodyOnTheMapGoesToSpot0", {Heaven}, {2}, Healing, 5, A, 0, FocusVertex, ""},
+        OffMapCase{"FreeCursorRPassesOverIt", {Heaven, 3}, {2}, FocusVertex, 4, R, 3, FocusParty, ""},
+        OffMapCase{"FreeCursorLWithNobodyOnTheMapStays", {Heaven}, {2}, FocusVertex, 2, L, 2, FocusVertex, ""},
+        OffMapCase{"MenuRCyclesPastIt", {0, Heaven, 3}, {2}, FocusParty, 0, R, 3, FocusParty, kChange},
+        OffMapCase{"MenuLWrapsPastIt", {0, 3, Heaven}, {2}, FocusParty, 0, L, 3, FocusParty, kChange},
+        OffMapCase{"MenuRAloneOnTheMapStays", {0, Heaven}, {2}, FocusParty, 0, R, 0, FocusParty, kChange},
+        OffMapCase{"MenuRThroughAComputerCamp", {0}, {2, Heaven, 5}, FocusParty, 2, R, 5, FocusParty, kChange},
+        OffMapCase{"MoveFromASpotWithoutRoutesIsRefused", {6}, {2}, FocusParty, 6, A, 6, FocusParty,
+                   SeUnable.FileName}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlayerCommands, StandingByHealsOnAStrongSpotAndKeepsTheMenuOnTheNextUnmovedParty) {
   Add(Player, 0, {Fighter});  // spot 0 is strong
