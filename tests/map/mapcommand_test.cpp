@@ -195,9 +195,9 @@ class OffMap : public PlayerCommands, public ::testing::WithParamInterface<OffMa
     g.audioPlayer = saved;
     PlayerCommands::TearDown();
   }
-  std::string_view LastSound() const {
+  std::string LastSound() const {
     std::vector<platform::PlayerSnapshot> heard = audio->Players();
-    return heard.empty() ? std::string_view{} : std::string_view(heard.back().label);
+    return heard.empty() ? std::string{} : heard.back().label;
   }
   std::shared_ptr<platform::AudioContext> audio;
   std::shared_ptr<AudioPlayer> saved;
