@@ -290,19 +290,20 @@ TEST_P(TrackSeam, LoopsWithoutAJumpAndAtSensibleLevels) {
   double aligned = mismatch(0);
   EXPECT_LT(aligned, 0.06) << "the sound after the seam differs from its continuation";
   EXPECT_LT(aligned, 0.25 * std::min(mismatch(64), mismatch(-64)));
-  double codingNoise = 0;  // RMS of what the coder made different in the two spans
-  for (std::int64_t k = 0; k < 2048; ++k)
-    for (int ch = 0; ch < 2; ++ch) codingNoise += std::pow(at(end + k, ch) - at(start + k, ch), 2);
-  codingNoise = std::sqrt(codingNoise / 4096);
-  // The step across the seam is no larger than the steps around it.
-  double local = 0;
-  for (std::int64_t k = 1; k < 256; ++k)
-    for (int ch = 0; ch < 2; ++ch) {
-      local = std::max<double>(local, std::fabs(at(end - k, ch) - at(end - k - 1, ch)));
-      local = std::max<double>(local, std::fabs(at(start + k, ch) - at(start + k - 1, ch)));
+  // The step across the seam is no larger than the music's own steps within
+  // 512 frames (11.6 ms) before the loop end and after the loop start. The
+  // coder codes the two sides in different blocks, each with its own error;
+  // where those differ the player's jump clicks, however smooth the samples
+  // handed to the coder were.
+  for (int ch = 0; ch < 2; ++ch) {
+    double ordinary = 0;
+    for (std::int64_t k = 1; k < 512; ++k) {
+      ordinary = std::max<double>(ordinary, std::fabs(at(end - k, ch) - at(end - k - 1, ch)));
+      ordinary = std::max<double>(ordinary, std::fabs(at(start + k, ch) - at(start + k - 1, ch)));
     }
-  for (int ch = 0; ch < 2; ++ch)
-    EXPECT_LE(std::fabs(at(start, ch) - at(end - 1, ch)), local * 1.5 + 4 * codingNoise + 0.01);
+    EXPECT_LE(std::fabs(at(start, ch) - at(end - 1, ch)), ordinary)
+        << "channel " << ch << ": the jump back clicks";
+  }
 
   float peak = 0;
   double acc = 0;
@@ -310,10 +311,20 @@ TEST_P(TrackSeam, LoopsWithoutAJumpAndAtSensibleLevels) {
     peak = std::max(peak, std::fabs(v));
     acc += static_cast<double>(v) * v;
   }
-  double rmsDb = 20 * std::log10(std::sqrt(acc / static_cast<double>(d.pcm.size())));
+  const double rms = std::sqrt(acc / static_cast<double>(d.pcm.size()));
+  double rmsDb = 20 * std::log10(rms);
   EXPECT_LT(peak, 0.99f);
   EXPECT_GT(rmsDb, -26.0);
   EXPECT_LT(rmsDb, -12.0);
+  // The music plays on at its own level through the seam: no fade to hide it.
+  auto level = [&](std::int64_t from) {
+    double a = 0;
+    for (std::int64_t f = from; f < from + 2205; ++f)
+      for (int ch = 0; ch < 2; ++ch) a += static_cast<double>(at(f, ch)) * at(f, ch);
+    return std::sqrt(a / 4410);
+  };
+  EXPECT_GT(level(end - 2205), rms / 5) << "the loop fades out before its end";
+  EXPECT_GT(level(start), rms / 5) << "the loop fades in after its start";
 }
 
 INSTANTIATE_TEST_SUITE_P(Music, TrackSeam, ::testing::ValuesIn(BgmList),

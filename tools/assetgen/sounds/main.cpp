@@ -35,6 +35,10 @@ const LoopPoints kLoops[] = {
 };
 
 constexpr float kMusicQuality = 0.2f;
+constexpr float kMusicQualityStep = 0.1f;      // a finer coding when a loop point clicks
+constexpr int kMusicCodings = 7;               // 0.2 up to 0.8
+constexpr std::int64_t kSeamWindow = 512;      // "around the loop point": 11.6 ms on either side
+constexpr double kSeamMargin = 0.9;            // the jump may reach this share of the largest step around it
 constexpr float kEffectQuality = 0.4f;
 constexpr std::int64_t kTail = 5 * kRate;     // release and reverb after the last note
 constexpr std::int64_t kPad = 16384;          // frames past the loop end, so the encoder's edge lies beyond it
@@ -79,6 +83,48 @@ Stereo AssembleLoop(const Stereo& intro, Stereo& loop, std::int64_t I, std::int6
     f.r[n] = s.r[m];
   }
   return f;
+}
+
+// How far the decoded music jumps across its loop point, as a share of the
+// largest step the music itself takes within kSeamWindow before the loop end
+// and after the loop start; the larger of the two channels.
+double SeamJump(const Stereo& d, std::int64_t I, std::int64_t L) {
+  const std::int64_t E = I + L;
+  if (I < kSeamWindow || d.Frames() < E + 1) return 1e9;
+  double worst = 0;
+  for (const std::vector<float>* c : {&d.l, &d.r}) {
+    const std::vector<float>& v = *c;
+    double ordinary = 1e-6;
+    for (std::int64_t k = 1; k < kSeamWindow; ++k) {
+      ordinary = std::max<double>(ordinary, std::fabs(v[E - k] - v[E - k - 1]));
+      ordinary = std::max<double>(ordinary, std::fabs(v[I + k] - v[I + k - 1]));
+    }
+    worst = std::max(worst, std::fabs(v[I] - v[E - 1]) / ordinary);
+  }
+  return worst;
+}
+
+// Codes a track so that its loop point does not click. The samples we hand
+// the coder run on smoothly across the loop point, but the coder cuts the
+// file into blocks where it likes, so the end of the loop and its start are
+// coded in different blocks, each with an error of its own; now and then the
+// two errors differ enough to make a jump where the player goes back. Such a
+// file is coded again a step finer (smaller errors, other blocks) until the
+// decoded jump is no larger than the music's own steps around it.
+std::string EncodeLoop(const Stereo& f, std::int64_t I, std::int64_t L, std::uint32_t serial, float& quality,
+                       std::string& bytes) {
+  double best = 1e9;
+  for (int k = 0; k < kMusicCodings; ++k) {
+    quality = kMusicQuality + kMusicQualityStep * static_cast<float>(k);
+    if (!EncodeOgg(f, 2, quality, serial, bytes)) return "cannot encode";
+    const double jump = SeamJump(DecodeOgg(bytes, I + L + kSeamWindow), I, L);
+    if (std::getenv("SOUNDS_TIMING")) std::fprintf(stderr, "  q %.1f: jump %.2f\n", quality, jump);
+    if (jump <= kSeamMargin) return "";
+    best = std::min(best, jump);
+  }
+  char line[128];
+  std::snprintf(line, sizeof line, "the loop point clicks at every quality (best %.2f of the steps around it)", best);
+  return line;
 }
 
 struct Job {
@@ -140,12 +186,16 @@ int main(int argc, char** argv) {
                       float g = static_cast<float>(std::min(0.16 / std::max(rms, 1e-6), 0.85 / std::max(peak, 1e-6)));
                       Scale(f, g);
                       std::string path = dir + spec.name + ".ogg";
-                      if (!WriteOgg(path, f, 2, kMusicQuality, Serial(spec.name))) return "cannot write " + path;
+                      std::string bytes;
+                      float quality = kMusicQuality;
+                      if (std::string e = EncodeLoop(f, I, L, Serial(spec.name), quality, bytes); !e.empty())
+                        return spec.name + ": " + e;
+                      if (!WriteFile(path, bytes)) return "cannot write " + path;
                       lap("encode");
                       char line[256];
-                      std::snprintf(line, sizeof line, "%-16s %6.2f bpm %3d bars  intro %d bars + %d beats (%.2f s lead)  peak %.2f rms %.3f",
+                      std::snprintf(line, sizeof line, "%-16s %6.2f bpm %3d bars  intro %d bars + %d beats (%.2f s lead)  peak %.2f rms %.3f  q %.1f",
                                     spec.name.c_str(), c.tempo, c.loopBars, c.introBars, c.pickupBeats,
-                                    static_cast<double>(c.leadFrames) / kRate, peak * g, rms * g);
+                                    static_cast<double>(c.leadFrames) / kRate, peak * g, rms * g, quality);
                       return std::string("ok ") + line;
                     }});
   }

@@ -146,13 +146,12 @@ void AddReverb(Stereo& s, float wet, float room, float damp) {
 
 // ---- Ogg Vorbis ----
 
-bool WriteOgg(const std::string& path, const Stereo& s, int channels, float quality, std::uint32_t serial) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
+bool EncodeOgg(const Stereo& s, int channels, float quality, std::uint32_t serial, std::string& out) {
+  out.clear();
   vorbis_info vi;
   vorbis_info_init(&vi);
   if (vorbis_encode_init_vbr(&vi, channels, kRate, quality) != 0) {
-    std::fclose(f);
+    vorbis_info_clear(&vi);
     return false;
   }
   vorbis_comment vc;
@@ -170,11 +169,9 @@ bool WriteOgg(const std::string& path, const Stereo& s, int channels, float qual
   ogg_stream_packetin(&os, &h2);
   ogg_stream_packetin(&os, &h3);
   ogg_page og;
-  bool ok = true;
   auto put = [&](const ogg_page& p) {
-    if (std::fwrite(p.header, 1, static_cast<std::size_t>(p.header_len), f) != static_cast<std::size_t>(p.header_len) ||
-        std::fwrite(p.body, 1, static_cast<std::size_t>(p.body_len), f) != static_cast<std::size_t>(p.body_len))
-      ok = false;
+    out.append(reinterpret_cast<const char*>(p.header), static_cast<std::size_t>(p.header_len));
+    out.append(reinterpret_cast<const char*>(p.body), static_cast<std::size_t>(p.body_len));
   };
   while (ogg_stream_flush(&os, &og)) put(og);
   std::int64_t pos = 0, total = s.Frames();
@@ -214,8 +211,82 @@ bool WriteOgg(const std::string& path, const Stereo& s, int channels, float qual
   vorbis_dsp_clear(&vd);
   vorbis_comment_clear(&vc);
   vorbis_info_clear(&vi);
+  return true;
+}
+
+bool WriteFile(const std::string& path, const std::string& bytes) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
   if (std::fclose(f) != 0) ok = false;
   return ok;
+}
+
+bool WriteOgg(const std::string& path, const Stereo& s, int channels, float quality, std::uint32_t serial) {
+  std::string bytes;
+  return EncodeOgg(s, channels, quality, serial, bytes) && WriteFile(path, bytes);
+}
+
+Stereo DecodeOgg(const std::string& bytes, std::int64_t frames) {
+  Stereo out;
+  ogg_sync_state oy;
+  ogg_sync_init(&oy);
+  char* buf = ogg_sync_buffer(&oy, static_cast<long>(bytes.size()));
+  std::copy(bytes.begin(), bytes.end(), buf);
+  ogg_sync_wrote(&oy, static_cast<long>(bytes.size()));
+  ogg_stream_state os;
+  bool streamOpen = false;
+  vorbis_info vi;
+  vorbis_info_init(&vi);
+  vorbis_comment vc;
+  vorbis_comment_init(&vc);
+  vorbis_dsp_state vd;
+  vorbis_block vb;
+  int headers = 0;
+  bool synthesis = false, done = false;
+  ogg_page og;
+  while (!done && ogg_sync_pageout(&oy, &og) == 1) {
+    if (!streamOpen) {
+      ogg_stream_init(&os, ogg_page_serialno(&og));
+      streamOpen = true;
+    }
+    if (ogg_stream_pagein(&os, &og) != 0) break;
+    ogg_packet op;
+    while (!done && ogg_stream_packetout(&os, &op) == 1) {
+      if (headers < 3) {
+        if (vorbis_synthesis_headerin(&vi, &vc, &op) != 0) {
+          done = true;
+          break;
+        }
+        if (++headers == 3) {
+          vorbis_synthesis_init(&vd, &vi);
+          vorbis_block_init(&vd, &vb);
+          synthesis = true;
+        }
+        continue;
+      }
+      if (vorbis_synthesis(&vb, &op) == 0) vorbis_synthesis_blockin(&vd, &vb);
+      float** pcm;
+      int n;
+      while ((n = vorbis_synthesis_pcmout(&vd, &pcm)) > 0) {
+        for (int i = 0; i < n; ++i) {
+          out.l.push_back(pcm[0][i]);
+          out.r.push_back(vi.channels > 1 ? pcm[1][i] : pcm[0][i]);
+        }
+        vorbis_synthesis_read(&vd, n);
+      }
+      if (frames > 0 && out.Frames() >= frames) done = true;
+    }
+  }
+  if (synthesis) {
+    vorbis_block_clear(&vb);
+    vorbis_dsp_clear(&vd);
+  }
+  if (streamOpen) ogg_stream_clear(&os);
+  vorbis_comment_clear(&vc);
+  vorbis_info_clear(&vi);
+  ogg_sync_clear(&oy);
+  return out;
 }
 
 double PeakOf(const Stereo& s) {

@@ -47,8 +47,14 @@ class Synth {
 // periodic input gives a periodic output.
 void AddReverb(Stereo& s, float wet, float room = 0.8f, float damp = 0.3f);
 
+// Codes an Ogg Vorbis stream (1 or 2 channels) at kRate into out; false on failure.
+bool EncodeOgg(const Stereo& s, int channels, float quality, std::uint32_t serial, std::string& out);
+bool WriteFile(const std::string& path, const std::string& bytes);
 // Writes an Ogg Vorbis file (1 or 2 channels) at kRate; false on failure.
 bool WriteOgg(const std::string& path, const Stereo& s, int channels, float quality, std::uint32_t serial);
+// Decodes a stream that EncodeOgg made, as a player would hear it (mono given
+// on both sides); stops once it has at least `frames` frames (0: all).
+Stereo DecodeOgg(const std::string& bytes, std::int64_t frames = 0);
 
 // Deterministic noise.
 struct Rng {
