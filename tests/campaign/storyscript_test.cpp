@@ -4,9 +4,11 @@
 
 #include <set>
 
-#include "data/img.h"
 #include "../rules/tables.h"
+#include "campaign/chapterbuilder.h"
+#include "data/img.h"
 #include "harness/harness.h"
+#include "map/maphooks.h"
 #include "platform/embed.h"
 #include "platform/strconv.h"
 #include "screens/startup.h"
@@ -146,7 +148,11 @@ TEST(ScriptSection, AMissingSectionOfTheScriptIsWarnedAbout) {
 TEST(ScriptStartup, AMissingScriptIsAStartupErrorNotAnExit) {
   EXPECT_EQ(test::ErrorText(ScenarioInitFrom("data/no_scenario.txt")),
             "エラー：シナリオファイルの読み込みに失敗しました\nopen data/no_scenario.txt: file does not exist");
-  StartupHooks hooks = GameStartupHooks();
+  const MapHooks savedMap = mapHooks;
+  const ChapterSceneHooks savedChapter = chapterSceneHooks;
+  StartupHooks hooks = GameStartupHooks();  // it registers the screens' hooks too
+  mapHooks = savedMap;
+  chapterSceneHooks = savedChapter;
   ASSERT_FALSE(hooks.loaders.empty());
   EXPECT_EQ(test::ErrorText(hooks.loaders.back()()), "");
   EXPECT_EQ(test::ErrorText(ScenarioInit()), "");
