@@ -53,9 +53,13 @@ void LoadLastOrganizedParty(GlobalMapScene& m) {
 void AddDistantParty(GlobalMapScene& m, const std::vector<UnitId>& ids, int64 v) {
   MapInfo& mi = m.mapInfo;
   if (ids.empty()) return;
-  if (const Unit* first = m.gameState->FindUnit(ids.front())) {
+  // A unit stands in one party only: any member already deployed keeps the
+  // whole party away.
+  for (UnitId id : ids) {
+    const Unit* u = m.gameState->FindUnit(id);
+    if (!u) continue;
     for (const Party& p : mi.party[Player]) {
-      if (p.Contains(first)) return;
+      if (p.Contains(u)) return;
     }
   }
   if (static_cast<int64>(mi.party[Player].size()) >= MaxPartyCount) mi.party[Player].pop_back();
@@ -109,10 +113,16 @@ EventList Chain(GlobalMapScene* m, int64 n, const std::string& title, ClearPredi
   }
   // Without the preparation screen the mission starts straight away, as its
   // sortie would start it.
-  chain.push_back(HookEvent(m, alwaysTrue, mapHooks.makePreparationScene, [](GlobalMapScene& map) {
-    map.isReadOnly = true;
-    TurnEnd(map);
-  }));
+  if (h.makePreparation) {
+    auto entry = std::make_shared<int64>(0);
+    chain.push_back(std::make_shared<EventBase>(
+        alwaysTrue, [m, entry, make = h.makePreparation] { return make(*m, entry); }));
+  } else {
+    chain.push_back(std::make_shared<EventFunc>(alwaysTrue, [](GlobalMapScene& map) {
+      map.isReadOnly = true;
+      TurnEnd(map);
+    }));
+  }
   // Without the game-over screen the chapter restarts at once.
   chain.push_back(HookEvent(m, IsPlayerAnnihilated, h.makeGameover, [](GlobalMapScene& map) { map.Reset(); }));
   chain.push_back(std::make_shared<EventBase>(P, [m] { return std::make_shared<MissionCompleteScene>(m); }));

@@ -24,6 +24,10 @@ int64 NextChapterWithContent(int64 n);
 // least that keeps a chapter playable (the stand-ins beside the chain in the .cpp).
 struct ChapterSceneHooks {
   std::function<std::shared_ptr<Scene>(GlobalMapScene&)> makeGameover;
+  // The pre-sortie menu after the deployment. Each firing gets a fresh menu;
+  // the chain keeps `entry` for the build, so after a restart the menu opens
+  // on the entry the last one was left on.
+  std::function<std::shared_ptr<Scene>(GlobalMapScene&, std::shared_ptr<int64> entry)> makePreparation;
   // The save screen at a chapter's end; leaving it marks the map cleared.
   std::function<std::shared_ptr<Scene>(GlobalMapScene&)> makeChapterEndSave;
   // After the last chapter: what the game shows once the campaign is over
@@ -45,7 +49,7 @@ void AppearUnit(GameState& state, int64 c);
 // The stored formation becomes the map's Player parties.
 void LoadLastOrganizedParty(GlobalMapScene& m);
 // A detached Player party of the roster units with the ids on spot v, unless
-// its first unit is already deployed; the last party makes room for it.
+// any of them is already deployed; the last party makes room for it.
 void AddDistantParty(GlobalMapScene& m, const std::vector<UnitId>& ids, int64 v);
 
 // Builds chapter n's map scene for the campaign state; the map's Reset then

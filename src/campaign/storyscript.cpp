@@ -155,7 +155,7 @@ Parse ParseWait(const std::vector<std::string>& f) {
 
 }  // namespace
 
-std::vector<std::string> loadTextFrom(std::string_view script, std::string_view id) {
+std::optional<std::vector<std::string>> FindSection(std::string_view script, std::string_view id) {
   std::vector<std::string> lines;
   bool open = false;
   std::size_t pos = 0;
@@ -174,15 +174,45 @@ std::vector<std::string> loadTextFrom(std::string_view script, std::string_view 
       lines.emplace_back(line);
     }
   }
+  if (!open) return std::nullopt;
   return lines;
 }
 
-std::vector<std::string> loadText(std::string_view id) {
-  auto file = platform::OpenEmbedded(ScenarioPath);
-  if (!file) StopProgram(Sprintf("open %s: file does not exist", std::string(ScenarioPath)));
-  std::string_view script(reinterpret_cast<const char*>(file->data()), file->size());
-  return loadTextFrom(script, id);
+std::vector<std::string> loadTextFrom(std::string_view script, std::string_view id) {
+  return FindSection(script, id).value_or(std::vector<std::string>{});
 }
+
+namespace {
+
+std::optional<std::string_view> scenario;
+
+std::optional<std::string_view> OpenScenario(std::string_view path) {
+  auto file = platform::OpenEmbedded(path);
+  if (!file) return std::nullopt;
+  return std::string_view(reinterpret_cast<const char*>(file->data()), file->size());
+}
+
+// The script start-up found; opened here when start-up was skipped (tools, tests).
+std::string_view Scenario() {
+  if (!scenario) scenario = OpenScenario(ScenarioPath);
+  if (!scenario) StopProgram(Sprintf("open %s: file does not exist", std::string(ScenarioPath)));
+  return *scenario;
+}
+
+}  // namespace
+
+MaybeError ScenarioInitFrom(std::string_view path) {
+  scenario = OpenScenario(path);
+  if (!scenario) {
+    return GameError{"エラー：シナリオファイルの読み込みに失敗しました\nopen " + std::string(path) +
+                     ": file does not exist"};
+  }
+  return std::nullopt;
+}
+
+MaybeError ScenarioInit() { return ScenarioInitFrom(ScenarioPath); }
+
+std::vector<std::string> loadText(std::string_view id) { return loadTextFrom(Scenario(), id); }
 
 std::pair<std::shared_ptr<AdventureInstruction>, MaybeError> LineToAdventureInstruction(std::string line) {
   line = ReplaceAll(std::move(line), "\\n", "\n");
@@ -239,7 +269,13 @@ AdventureInstructionList loadAdventureInstructionFromLines(const std::vector<std
 }
 
 AdventureInstructionList loadAdventureInstruction(std::string_view id) {
-  return loadAdventureInstructionFromLines(loadText(id));
+  auto lines = FindSection(Scenario(), id);
+  if (!lines) {
+    // The scene would play nothing: worth a line when the chapter is built.
+    Warn("シナリオにセクション %s がない\n", std::string(id));
+    return {};
+  }
+  return loadAdventureInstructionFromLines(*lines);
 }
 
 platform::Image GetImage(std::string_view name) {

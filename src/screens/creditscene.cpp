@@ -4,6 +4,7 @@
 #include "shell/color.h"
 #include "shell/config.h"
 #include "shell/font.h"
+#include "screens/titlescene.h"
 
 namespace vs {
 
@@ -35,8 +36,12 @@ std::vector<CreditLine> CreditLayout() {
 
 MaybeError CreditScene::Update() {
   if (conf.Pad.IsJustKeyPressed(B)) {
-    g.scene = from;
     PlaySE(SeCancel);
+    if (campaignEnd) {
+      ReturnToTitle();
+    } else {
+      g.scene = from;
+    }
   }
   return std::nullopt;
 }
@@ -50,6 +55,12 @@ void CreditScene::Draw(platform::Image& screen) {
 
 std::shared_ptr<Scene> NewCreditScene(std::shared_ptr<Scene> from) {
   return std::make_shared<CreditScene>(std::move(from));
+}
+
+std::shared_ptr<Scene> NewEndCreditScene() {
+  auto s = std::make_shared<CreditScene>(nullptr);
+  s->campaignEnd = true;
+  return s;
 }
 
 }  // namespace vs

@@ -1,5 +1,6 @@
 #pragma once
-// The credits: who made the game, on black; the cancel button goes back.
+// The credits: who made the game, on black; the cancel button goes back (at
+// the end of the campaign, on to a fresh title).
 #include <array>
 #include <memory>
 #include <string_view>
@@ -25,6 +26,9 @@ class CreditScene : public Scene {
   MaybeError Update() override;
 
   std::shared_ptr<Scene> from;
+  // Shown at the end of the campaign: leaving opens the title afresh, as the
+  // reset chord does, instead of going back to from.
+  bool campaignEnd = false;
 };
 
 // Where each line goes: its text, face size and baseline y.
@@ -36,5 +40,7 @@ struct CreditLine {
 std::vector<CreditLine> CreditLayout();
 
 std::shared_ptr<Scene> NewCreditScene(std::shared_ptr<Scene> from);
+// The credits after the last chapter.
+std::shared_ptr<Scene> NewEndCreditScene();
 
 }  // namespace vs

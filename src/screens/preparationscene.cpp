@@ -77,6 +77,7 @@ MaybeError PreparationScene::Update() {
     chosenMenu = static_cast<PreparationMenu>((c + 1) % PreparationMenuCount);
     playSE(SeChangeChoice);
   }
+  if (rememberedEntry) *rememberedEntry = static_cast<int64>(chosenMenu);
   return std::nullopt;
 }
 
@@ -173,6 +174,16 @@ std::shared_ptr<Scene> NewPreparationScene(GlobalMapScene& m) {
   // Leaving the check of this map (not a sortie from it) comes back here.
   if (mapUnderCheck.lock().get() == &m && !m.isInMission) s->chosenMenu = PreparationMenu::MapCheck;
   mapUnderCheck.reset();
+  return s;
+}
+
+std::shared_ptr<Scene> NewChainPreparationScene(GlobalMapScene& m, std::shared_ptr<int64> rememberedEntry) {
+  auto s = std::make_shared<PreparationScene>(std::static_pointer_cast<GlobalMapScene>(m.shared_from_this()));
+  if (rememberedEntry) {
+    const int64 e = *rememberedEntry;
+    if (e >= 0 && e < PreparationMenuCount) s->chosenMenu = static_cast<PreparationMenu>(e);
+  }
+  s->rememberedEntry = std::move(rememberedEntry);
   return s;
 }
 

@@ -36,6 +36,9 @@ class PreparationScene : public Scene, public std::enable_shared_from_this<Prepa
   std::shared_ptr<GlobalMapScene> globalMapScene;
   PreparationMenu chosenMenu = PreparationMenu::PartyOrganization;
   int64 t = 0;  // updates since the scene was made
+  // The chapter chain's menu writes its entry here, so the menu the chain
+  // opens again after a restart starts where this one was left.
+  std::shared_ptr<int64> rememberedEntry;
   // Sound effects go through here, so tests can hear them.
   std::function<void(const SoundInfo&)> playSE = PlaySE;
 
@@ -44,8 +47,10 @@ class PreparationScene : public Scene, public std::enable_shared_from_this<Prepa
   void Sortie();
 };
 
-// The preparation menu the chapter chain and the end of the map check open.
-// Coming back from this map's check, "マップ確認" is highlighted.
+// The preparation menu the end of the map check opens: coming back from this
+// map's check, "マップ確認" is highlighted.
 std::shared_ptr<Scene> NewPreparationScene(GlobalMapScene& m);
+// The chain's menu: it opens on the remembered entry and keeps it up to date.
+std::shared_ptr<Scene> NewChainPreparationScene(GlobalMapScene& m, std::shared_ptr<int64> rememberedEntry);
 
 }  // namespace vs

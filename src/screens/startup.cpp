@@ -4,6 +4,7 @@
 #include "campaign/chapterinfo.h"
 #include "campaign/enemyparty.h"
 #include "campaign/gamestate.h"
+#include "campaign/storyscript.h"
 #include "data/img.h"
 #include "rules/art.h"
 #include "rules/class.h"
@@ -12,6 +13,7 @@
 #include "rules/skill.h"
 #include "rules/unit.h"
 #include "map/maphooks.h"
+#include "screens/creditscene.h"
 #include "screens/gameoverscene.h"
 #include "screens/organizationscene.h"
 #include "screens/preparationscene.h"
@@ -39,6 +41,8 @@ StartupHooks GameStartupHooks() {
       EnemyActionPatternInit,
       EnemyUnitInit,
       ChapterInfoInit,
+      // The story script: without it no chapter can tell its story.
+      ScenarioInit,
   };
   hooks.makeTitle = NewTitleScene;
   // The settings and tips that the map's whole menu opens.
@@ -51,16 +55,15 @@ StartupHooks GameStartupHooks() {
     return NewStatusScene(StatusRulesFromMap(m.shared_from_this(), request));
   };
   RegisterCampaign();
-  // After the last chapter the game goes back to its title.
   chapterSceneHooks.makeGameover = [](GlobalMapScene& m) { return NewGameoverScene(m.shared_from_this()); };
+  chapterSceneHooks.makePreparation = NewChainPreparationScene;
   // A chapter ends on the save screen over its map.
   chapterSceneHooks.makeChapterEndSave = [](GlobalMapScene& m) {
     return NewSaveLoadScene(true, true, m.shared_from_this());
   };
-  chapterSceneHooks.onCampaignEnd = [](GameState&) {
-    g.scene = NewTitleScene(false);
-    ChangeBgm(BgmTitle);
-  };
+  // After the last chapter (its end save played on, or loaded) the credits
+  // roll, and then the title opens afresh.
+  chapterSceneHooks.onCampaignEnd = [](GameState&) { g.scene = NewEndCreditScene(); };
   hooks.currentMapScene = []() -> Scene* {
     return g.currentGameState ? g.currentGameState->currentChapter.get() : nullptr;
   };

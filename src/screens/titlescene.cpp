@@ -101,4 +101,10 @@ std::shared_ptr<Scene> NewTitleScene(bool preselectContinue) {
   return std::make_shared<TitleScene>(preselectContinue ? FromSaveData : FromBeginning);
 }
 
+void ReturnToTitle() {
+  const bool latch = resetGameFlag;
+  g.Reset();
+  resetGameFlag = latch;
+}
+
 }  // namespace vs

@@ -39,5 +39,9 @@ class TitleScene : public Scene {
 };
 
 std::shared_ptr<Scene> NewTitleScene(bool preselectContinue);
+// The title as the reset chord opens it (a fresh title on "つづきから" when a
+// save file opens, the battle menu's memory cleared, the title music from its
+// start); the chord's own latch is left to the pad.
+void ReturnToTitle();
 
 }  // namespace vs

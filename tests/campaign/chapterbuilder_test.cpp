@@ -72,11 +72,26 @@ TEST_F(ChapterChain, DetachedPartyJoinsUnlessDeployedAndMakesRoom) {
   AppearUnit(state, 3);
   ASSERT_NE(state.FindUnit(5), nullptr);
 
-  // Unit 5 already deployed: nothing changes.
-  state.LastOrganizedParty = {SavedParty{{0, 5}, 0}};
-  LoadLastOrganizedParty(map);
-  AddDistantParty(map, {5, 6, 7, 8}, 3);
-  EXPECT_EQ(map.mapInfo.party[Player].size(), 1u);
+  // Any of its units already deployed (the first or a later one, as a
+  // formation organised in chapter 3 and replayed after a defeat holds):
+  // nothing changes, so no unit stands in two parties.
+  for (const auto& formation : std::vector<std::vector<SavedParty>>{
+           {SavedParty{{0, 5}, 0}},
+           {SavedParty{{0, 1}, 0}, SavedParty{{6, 2}, 3}},
+           {SavedParty{{8}, 0}},
+           {SavedParty{{0, 7, 6}, 3}},
+       }) {
+    SCOPED_TRACE(formation.back().String());
+    state.LastOrganizedParty = formation;
+    LoadLastOrganizedParty(map);
+    AddDistantParty(map, {5, 6, 7, 8}, 3);
+    EXPECT_EQ(map.mapInfo.party[Player].size(), formation.size());
+    for (UnitId id : {5, 6, 7, 8}) {
+      int parties = 0;
+      for (const Party& p : map.mapInfo.party[Player]) parties += p.Contains(state.FindUnit(id)) ? 1 : 0;
+      EXPECT_LE(parties, 1) << id;
+    }
+  }
 
   // Four parties without unit 5: the last one makes room.
   state.LastOrganizedParty = {SavedParty{{0}, 0}, SavedParty{{1}, 0}, SavedParty{{2}, 0}, SavedParty{{3}, 0}};
@@ -166,7 +181,7 @@ TEST_F(BuiltChapter, ChapterOneForANewGame) {
     g.scene = m;
     m->DoEvent();
   }
-  if (!mapHooks.makePreparationScene) {
+  if (!chapterSceneHooks.makePreparation) {
     g.scene = m;
     m->DoEvent();
     EXPECT_TRUE(m->isInMission) << "without the preparation screen the mission starts at once";

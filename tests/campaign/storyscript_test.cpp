@@ -4,10 +4,14 @@
 
 #include <set>
 
+#include "../rules/tables.h"
+#include "campaign/chapterbuilder.h"
 #include "data/img.h"
 #include "harness/harness.h"
+#include "map/maphooks.h"
 #include "platform/embed.h"
 #include "platform/strconv.h"
+#include "screens/startup.h"
 #include "shell/audio.h"
 #include "shell/color.h"
 #include "shell/font.h"
@@ -113,6 +117,46 @@ TEST(ScriptSection, ReadsOneSectionUpToTheNextHeader) {
   EXPECT_TRUE(loadTextFrom(script, "b").empty());  // the id is the whole header, "#" included
   EXPECT_TRUE(loadTextFrom(script, "#d").empty());
   EXPECT_TRUE(loadTextFrom(script, "#").empty());
+}
+
+TEST(ScriptSection, AMissingSectionIsToldFromAnEmptyOne) {
+  const std::string script = "#empty\r\n#full\r\nSTOPBGM\r\n";
+  ASSERT_TRUE(FindSection(script, "#empty").has_value());
+  EXPECT_TRUE(FindSection(script, "#empty")->empty());
+  EXPECT_EQ(FindSection(script, "#full"), (std::vector<std::string>{"STOPBGM"}));
+  EXPECT_FALSE(FindSection(script, "#none").has_value());
+  EXPECT_FALSE(FindSection(script, "full").has_value());
+}
+
+// A section the built-in script lacks plays nothing and says so once, naming
+// it; a section it holds loads without a warning.
+TEST(ScriptSection, AMissingSectionOfTheScriptIsWarnedAbout) {
+  test::LogCapture log;
+  EXPECT_TRUE(loadAdventureInstruction("#chapter99_prologue").empty());
+  auto lines = log.Lines();
+  ASSERT_EQ(lines.size(), 1u) << log.Text();
+  EXPECT_NE(lines[0].find("Warn"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("#chapter99_prologue"), std::string::npos) << lines[0];
+
+  log.Clear();
+  EXPECT_FALSE(loadText("#chapter01_prologue").empty());
+  EXPECT_EQ(log.Text(), "");
+}
+
+// Start-up finds the script or fails with a message for the error screen;
+// the game's last start-up load is the script's.
+TEST(ScriptStartup, AMissingScriptIsAStartupErrorNotAnExit) {
+  EXPECT_EQ(test::ErrorText(ScenarioInitFrom("data/no_scenario.txt")),
+            "エラー：シナリオファイルの読み込みに失敗しました\nopen data/no_scenario.txt: file does not exist");
+  const MapHooks savedMap = mapHooks;
+  const ChapterSceneHooks savedChapter = chapterSceneHooks;
+  StartupHooks hooks = GameStartupHooks();  // it registers the screens' hooks too
+  mapHooks = savedMap;
+  chapterSceneHooks = savedChapter;
+  ASSERT_FALSE(hooks.loaders.empty());
+  EXPECT_EQ(test::ErrorText(hooks.loaders.back()()), "");
+  EXPECT_EQ(test::ErrorText(ScenarioInit()), "");
+  EXPECT_FALSE(loadText("#chapter01_epilogue").empty());
 }
 
 TEST(ScriptSection, AnOverlongLineEndsTheReadingThere) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "harness/harness.h"
+#include "screens/startup.h"
 #include "screens/titlescene.h"
 #include "shell/config.h"
 #include "shell/font.h"
@@ -49,6 +50,37 @@ TEST(Credits, OpenFromTheTitleAndOnlyCancelGoesBack) {
   run.Run(2, {{15, {B}}, {16, {}}});
   EXPECT_EQ(g.scene, title);
   EXPECT_EQ(title->chosen, Credit);
+}
+
+// At the campaign's end the credits lead to a fresh title, as the reset
+// chord opens it: "つづきから" when a save file opens, the battle menu's
+// memory forgotten; the chord's latch stays the pad's.
+TEST(Credits, AtTheEndCancelOpensTheTitleAsTheResetChordDoes) {
+  conf = GlobalConfig::Defaults();
+  const StartupHooks savedHooks = startupHooks;
+  startupHooks = GameStartupHooks();
+  for (bool withSave : {false, true}) {
+    SCOPED_TRACE(withSave);
+    test::ScratchDir dir;
+    if (withSave) test::WriteAll(GetSaveFileName(3), {1, 2, 3});
+    lastChosenMenuIndex["ディーン"] = 2;
+    auto credits = NewEndCreditScene();
+    test::SceneRunner run(credits);
+    run.Run(6, {{1, {A}}, {2, {}}, {3, {Y}}, {4, {}}});
+    EXPECT_EQ(g.scene, credits) << "only cancel leaves";
+    run.Run(2, {{7, {B}}, {8, {}}});
+    auto title = std::dynamic_pointer_cast<TitleScene>(g.scene);
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->chosen, withSave ? FromSaveData : FromBeginning);
+    EXPECT_LE(title->t, 1) << "it fades in afresh";
+    EXPECT_TRUE(lastChosenMenuIndex.empty());
+    EXPECT_FALSE(resetGameFlag);
+    // The chord still resets at once while the title plays.
+    run.Run(1, {{9, {L, R, Y}}});
+    EXPECT_NE(g.scene, title);
+    run.Run(1, {{10, {}}});
+  }
+  startupHooks = savedHooks;
 }
 
 TEST(Credits, TextsAreCentredOnBlack) {

@@ -14,6 +14,7 @@
 #include "campaign/gamestate.h"
 #include "map/draw.h"
 #include "rules/enemyunit.h"
+#include "screens/gameoverscene.h"
 #include "screens/organizationscene.h"
 #include "screens/saveloadscene.h"
 #include "screens/startup.h"
@@ -327,6 +328,87 @@ TEST_F(PreparationInTheChain, ChapterOneOpensTheMenuAfterTheDeploymentAndDrawsIt
   EXPECT_FALSE(a.r == b.r && a.g == b.g && a.b == b.b);
   const platform::Color below = shot.At(x, static_cast<int>(start.y) + 20), belowBare = bare.At(x, static_cast<int>(start.y) + 20);
   EXPECT_TRUE(below.r == belowBare.r && below.g == belowBare.g && below.b == belowBare.b) << "markers stand on the spot";
+}
+
+}  // namespace
+}  // namespace vs
+
+namespace vs {
+namespace {
+
+// Every firing of the chain's menu is a fresh scene, but the chain remembers
+// the entry its menu was left on: after a defeat and retry the menu opens
+// there, as one menu kept for the whole chain would.
+TEST_F(PreparationInTheChain, AfterADefeatTheMenuOpensOnTheEntryItWasLeftOn) {
+  using Taps = std::vector<AbstractGamepadButton>;
+  struct Case {
+    const char* name;
+    Taps beforeSortie;  // on the chain's menu, before Y and A sortie
+    bool viaMapCheck;   // then the map check, B back, and the sortie from that menu
+    PreparationMenu reopened;
+  } cases[] = {
+      {"a plain sortie", {}, false, PreparationMenu::Go},
+      {"a sortie after a look at the map", {Down, A}, true, PreparationMenu::MapCheck},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto state = std::make_shared<GameState>();
+    state->LastOrganizedParty = {SavedParty{{0, 1, 2}, 0}};
+    g.currentGameState = state;
+    auto m = BuildChapter(1, *state);
+    ASSERT_NE(m, nullptr);
+    state->currentChapter = m;
+    auto openMenu = [&] {
+      std::shared_ptr<PreparationScene> prep;
+      for (int i = 0; i < 6 && !prep; ++i) {
+        g.scene = m;
+        m->DoEvent();
+        prep = std::dynamic_pointer_cast<PreparationScene>(g.scene);
+      }
+      return prep;
+    };
+    m->Reset();
+    auto first = openMenu();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->chosenMenu, PreparationMenu::PartyOrganization);
+
+    test::SceneRunner run(first);
+    auto tap = [&](AbstractGamepadButton b) { run.Run(2, {{run.Frame() + 1, {b}}, {run.Frame() + 2, {}}}); };
+    for (auto b : c.beforeSortie) tap(b);
+    if (c.viaMapCheck) {
+      ASSERT_EQ(g.scene, m) << "the map check is up";
+      tap(B);
+      auto back = std::dynamic_pointer_cast<PreparationScene>(g.scene);
+      ASSERT_TRUE(back);
+      EXPECT_NE(back, first);
+    }
+    tap(Y);
+    tap(A);
+    ASSERT_EQ(g.scene, m) << "the mission starts";
+    EXPECT_TRUE(m->isInMission);
+
+    // Every player party falls: the game over, then A retries the chapter.
+    for (Party& p : m->mapInfo.party[Player]) p.place = Heaven;
+    run.Run(1);
+    ASSERT_TRUE(std::dynamic_pointer_cast<GameoverScene>(g.scene));
+    tap(A);
+    auto again = openMenu();
+    ASSERT_TRUE(again);
+    EXPECT_NE(again, first) << "a fresh menu";
+    EXPECT_EQ(again->chosenMenu, c.reopened);
+    EXPECT_EQ(again->t, 0);
+
+    // A rebuilt chapter (a load) starts its menu on the first entry again.
+    auto rebuilt = BuildChapter(1, *state);
+    state->currentChapter = rebuilt;
+    m = rebuilt;
+    m->Reset();
+    auto fresh = openMenu();
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(fresh->chosenMenu, PreparationMenu::PartyOrganization);
+    g.scene.reset();
+    g.currentGameState.reset();
+  }
 }
 
 }  // namespace
