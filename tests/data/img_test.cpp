@@ -8,8 +8,12 @@
 #include <set>
 #include <sstream>
 
+#include "../../tools/assetgen/pictures/cast_palette.h"
+#include "../rules/tables.h"
+#include "campaign/gamestate.h"
 #include "harness/harness.h"
 #include "platform/png.h"
+#include "screens/statusdraw.h"
 
 namespace vs::data {
 namespace {
@@ -186,6 +190,93 @@ TEST(BuiltInPictures, SetIsUnderSixtyMegabytes) {
     if (p.starts_with("img/")) bytes += platform::OpenEmbedded(p)->size();
   }
   EXPECT_LT(bytes, 60u * 1000 * 1000);
+}
+
+// The status sheet writes its support lines and the level price (framed by
+// the cursor) over the top of its figure; a face or hair under them hides
+// them. The places come from the sheet itself, for every unit of the unit
+// table at every level, marked on a figure-sized mask.
+class StatusFigures : public test::RealTables {
+ protected:
+  static constexpr int W = 600, H = 675;
+  void SetUp() override {
+    test::RealTables::SetUp();
+    if (!test::EnsureVideo()) GTEST_SKIP() << "no renderer";  // the sheet measures its pictures
+  }
+  static std::vector<bool> TextOverTheFigure() {
+    std::vector<bool> mask(W * H, false);
+    for (const Unit& row : UnitList) {
+      for (int64 level = 1; level <= 20; ++level) {
+        GameState state;
+        Unit u = row;
+        u.Level = level;
+        u.ResetStatus();
+        StatusRules r;
+        r.gameState = &state;
+        r.unitList = {&u};
+        r.t = 1;
+        r.chosenIndex = 0;  // the level row, framed with its price
+        const StatusDrawList list = StatusSheetDrawList(r);
+        const auto figure = std::find_if(list.begin(), list.end(), [](const StatusDrawOp& op) {
+          return op.kind == StatusDrawOp::Picture && op.text.starts_with("StatusCharacter_");
+        });
+        if (figure == list.end()) {
+          ADD_FAILURE() << row.Name << " has no figure";
+          continue;
+        }
+        for (const StatusDrawOp& op : list) {
+          const bool support = op.kind == StatusDrawOp::Text && op.text.starts_with("サポート技能");
+          const bool price = op.kind == StatusDrawOp::Frame && op.color == Vermilion && op.y < 200;
+          if (!support && !price) continue;
+          const platform::Rect b = StatusOpBounds(op);
+          for (int y = std::max(b.y0 - figure->y, 0); y < std::min(b.y1 - figure->y, H); ++y) {
+            for (int x = std::max(b.x0 - figure->x, 0); x < std::min(b.x1 - figure->x, W); ++x) mask[y * W + x] = true;
+          }
+        }
+      }
+    }
+    return mask;
+  }
+};
+
+TEST_F(StatusFigures, NoFaceOrHairUnderTheSupportLinesOrTheLevelPrice) {
+  const std::vector<bool> places = TextOverTheFigure();
+  ASSERT_GT(std::count(places.begin(), places.end(), true), 20000);
+  // Every skin and hair colour of the cast and the monsters' bodies, give or
+  // take the rounding of a straight colour.
+  std::vector<assetgen::cast::Hex> cast;
+  for (const auto& look : assetgen::cast::kLooks) {
+    cast.insert(cast.end(), {look.skin.base, look.skin.shadow, look.hair});
+  }
+  for (const auto& m : assetgen::cast::kMonsters) cast.insert(cast.end(), {m.body, m.shade});
+  std::set<std::uint32_t> colours;
+  for (assetgen::cast::Hex c : cast) {
+    const int r = static_cast<int>(c >> 16 & 0xFF), g = static_cast<int>(c >> 8 & 0xFF), b = static_cast<int>(c & 0xFF);
+    for (int dr = -2; dr <= 2; ++dr) {
+      for (int dg = -2; dg <= 2; ++dg) {
+        for (int db = -2; db <= 2; ++db) {
+          colours.insert(static_cast<std::uint32_t>((r + dr) << 16 | (g + dg) << 8 | (b + db)));
+        }
+      }
+    }
+  }
+  for (std::string_view name : StatusCharacter) {
+    auto bytes = platform::OpenEmbedded(ImgPath(name));
+    ASSERT_TRUE(bytes) << name;
+    const auto im = platform::DecodePNG(*bytes, false);
+    ASSERT_TRUE(im && im->width == W && im->height == H) << name;
+    int hits = 0, hx = 0, hy = 0;
+    for (int i = 0; i < W * H; ++i) {
+      const std::uint8_t* px = &im->pixels[static_cast<std::size_t>(i) * 4];  // B, G, R, A
+      if (places[i] && px[3] >= 128 && colours.contains(std::uint32_t{px[2]} << 16 | std::uint32_t{px[1]} << 8 | px[0]) &&
+          hits++ == 0) {
+        hx = i % W;
+        hy = i / W;
+      }
+    }
+    EXPECT_EQ(hits, 0) << name << " shows a face or hair colour under the sheet's text, first at " << hx << ","
+                       << hy << " of the figure";
+  }
 }
 
 // A tiny picture file of one premultiplied colour.

@@ -778,6 +778,23 @@ TEST_F(StatusDrawing, WritesTheScreensToLookAt) {
   shot("enemy_dialog");
 }
 
+// Every playable unit's sheet with its figure, and a recruited monster's,
+// to see that the figures leave the texts readable.
+TEST_F(StatusDrawing, WritesEveryUnitsSheetToLookAt) {
+  for (size_t row = 0; row < UnitList.size(); ++row) Join(row);
+  Unit& slime = Join(0);
+  slime.Name = "ぷるる";
+  slime.Class = ClassList.at(Slime);
+  slime.ResetStatus();
+  for (r.unitIndex = 0; r.unitIndex < static_cast<int64>(r.unitList.size()); ++r.unitIndex) {
+    const auto portrait = StatusPortrait(Shown(), false);
+    ASSERT_TRUE(portrait) << Shown().Name;
+    StatusScene s(r);
+    const std::string stem = portrait->substr(portrait->find('_') + 1);
+    EXPECT_TRUE(test::WritePNG("status_unit_" + stem + ".png", Render(s, true)));
+  }
+}
+
 // ---- wiring ----
 
 class Parent : public Scene {

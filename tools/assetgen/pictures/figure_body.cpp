@@ -1,6 +1,8 @@
 // The figure kit's bodies, clothes and props.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 
 #include "pictures/figure_kit.h"
 
@@ -412,11 +414,13 @@ void SpearHead(Canvas& c, P base, double angle, double length, double width, con
   Piece(c, [&](cairo_t* cr) { Capsule(cr, base - d * 22, base - d * 4, width * 0.2, width * 0.24); }, metal, Cel{{2, 0}});
 }
 
-void AxeHead(Canvas& c, P at, double angle, double size, const Ink& metal, bool doubleBlade, bool crescent) {
+void AxeHead(Canvas& c, P at, double angle, double size, const Ink& metal, bool doubleBlade, bool crescent,
+             bool mirrored) {
   P d = {std::sin(angle), -std::cos(angle)};
   P n = Perp(d);
   for (int side : {1, -1}) {
     if (side < 0 && !doubleBlade) break;
+    if (mirrored) side = -side;
     double horn = crescent ? 0.95 : 0.55;
     P root1 = at + d * (size * 0.22), root2 = at - d * (size * 0.22);
     P edgeTop = at + n * (side * size * 0.95) + d * (size * horn);
@@ -550,15 +554,48 @@ void PaintPortrait(cairo_t* cr, const Person& p, const Expr& e) {
   cairo_restore(cr);
 }
 
+void PaintInFigureFrame(cairo_t* cr, const std::function<void(cairo_t*)>& paint) {
+  // Painted first onto a wider sheet (300 pixels spare on either side) to find
+  // its rightmost ink, then copied in at a whole-pixel offset.
+  constexpr int kSpare = 300, kW = 600 + 2 * kSpare, kH = 675;
+  cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kW, kH);
+  cairo_t* sc = cairo_create(sheet);
+  cairo_translate(sc, kSpare, 0);
+  paint(sc);
+  cairo_destroy(sc);
+  cairo_surface_flush(sheet);
+  const unsigned char* data = cairo_image_surface_get_data(sheet);
+  const int stride = cairo_image_surface_get_stride(sheet);
+  int right = 0;
+  for (int y = 0; y < kH; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+    for (int x = kW - 1; x > right; --x) {
+      if ((row[x] >> 24) >= 24) {  // faint glow edges do not count
+        right = x;
+        break;
+      }
+    }
+  }
+  const int dx = kFigureRight - (right + 1 - kSpare);
+  cairo_save(cr);
+  cairo_set_source_surface(cr, sheet, dx - kSpare, 0);
+  cairo_pattern_t* fade = cairo_pattern_create_linear(0, 590, 0, 655);
+  cairo_pattern_add_color_stop_rgba(fade, 0, 0, 0, 0, 1);
+  cairo_pattern_add_color_stop_rgba(fade, 1, 0, 0, 0, 0);
+  cairo_mask(cr, fade);
+  cairo_pattern_destroy(fade);
+  cairo_restore(cr);
+  cairo_surface_destroy(sheet);
+}
+
 void PaintFigure(cairo_t* cr, const Person& p) {
   Skeleton sk = Stand(p.build);
-  double top = -168, bottom = sk.knL.y - 30;
-  double s = 675.0 / (bottom - top);
-  cairo_save(cr);
-  cairo_translate(cr, 300 + p.figureShift, -top * s);
-  cairo_scale(cr, s, s);
-  PaintPerson(cr, p, Expression(0), true);
-  cairo_restore(cr);
+  const double bottom = sk.knL.y - 30;
+  PaintInFigureFrame(cr, [&](cairo_t* c) {
+    cairo_translate(c, 300, 675 + p.figureDrop - bottom * kFigureScale);
+    cairo_scale(c, kFigureScale, kFigureScale);
+    PaintPerson(c, p, Expression(0), true);
+  });
 }
 
 }  // namespace assetgen::fig

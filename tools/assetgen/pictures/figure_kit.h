@@ -226,7 +226,9 @@ void Blade(Canvas& c, P hilt, double angle, double length, double width, const I
            const Ink& grip, Hex gem = 0, bool curved = false);
 void Shaft(Canvas& c, P a, P b, double r, const Ink& wood);
 void SpearHead(Canvas& c, P base, double angle, double length, double width, const Ink& metal, bool winged = false);
-void AxeHead(Canvas& c, P at, double angle, double size, const Ink& metal, bool doubleBlade, bool crescent);
+// A single blade faces the shaft's right, or its left when mirrored.
+void AxeHead(Canvas& c, P at, double angle, double size, const Ink& metal, bool doubleBlade, bool crescent,
+             bool mirrored = false);
 void Bow(Canvas& c, P grip, double angle, double length, const Ink& wood, Hex stringColour, bool glow = false);
 void Gem(Canvas& c, P at, double r, Hex colour);
 void Star(cairo_t* cr, P c, double ro, double ri, int n, double rot = 0);
@@ -244,8 +246,17 @@ struct Person {
   // Status figures only.
   std::function<void(Skeleton&)> pose;
   std::function<void(Ctx&)> weaponBack, weaponFront;
-  double figureShift = 0;  // horizontal placement of the figure
+  double figureDrop = 0;  // frame pixels a tall figure stands lower, its head clear of the level row
 };
+
+// Status figures stand in the lower right of their 600x675 frame, knees at the
+// bottom: the status screen writes its name, support, level and orb lines over
+// the frame's top band and its left side, and its arts panel begins just right
+// of x 507, so every figure stands with its right edge at kFigureRight and
+// fades out towards the bottom edge, where the unit carousel sits.
+inline constexpr double kFigureScale = 0.5;   // frame pixels per head unit
+inline constexpr int kFigureRight = 502;      // just right of a figure's rightmost ink
+void PaintInFigureFrame(cairo_t* cr, const std::function<void(cairo_t*)>& paint);
 void PaintPerson(cairo_t* cr, const Person& p, const Expr& e, bool figure);
 void PaintPortrait(cairo_t* cr, const Person& p, const Expr& e);  // 480x600
 void PaintFigure(cairo_t* cr, const Person& p);                   // 600x675

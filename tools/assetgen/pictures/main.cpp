@@ -26,7 +26,14 @@ std::vector<Picture>& Pictures() {
   return p;
 }
 Inputs inputs;
+std::mutex failMu;
+std::vector<std::string> failures;
 }  // namespace
+
+void Fail(const std::string& picture, const std::string& why) {
+  std::lock_guard<std::mutex> lock(failMu);
+  failures.push_back(picture + ": " + why);
+}
 
 Registrar::Registrar(void (*fn)()) { Registrars().push_back(fn); }
 
@@ -151,6 +158,8 @@ int main(int argc, char** argv) {
   std::vector<std::thread> threads;
   for (unsigned i = 0; i < n; ++i) threads.emplace_back(worker);
   for (auto& t : threads) t.join();
+  std::sort(failures.begin(), failures.end());
+  for (const std::string& f : failures) std::fprintf(stderr, "pictures: %s\n", f.c_str());
   std::printf("pictures: %zu files\n", pics.size());
-  return failed ? 1 : 0;
+  return failed || !failures.empty() ? 1 : 0;
 }

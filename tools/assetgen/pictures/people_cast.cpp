@@ -282,7 +282,7 @@ P FistL(const Skeleton& s) { return s.wrL + Unit(s.wrL - s.elL) * 20; }
 
 // ---- Weapons for the status figures ---------------------------------------
 
-void ArmSpear(Person& p, Hex wood, bool winged, double reach = 60) {
+void ArmSpear(Person& p, Hex wood, bool winged, double reach = 36) {
   p.pose = [reach](Skeleton& s) { PoseHoldUpright(s, reach); };
   p.weaponFront = [wood, winged](Ctx& x) {
     P f = FistR(x.sk);
@@ -295,23 +295,25 @@ void ArmSword(Person& p, double len, double width, bool curved, Hex gem = 0) {
   p.pose = [](Skeleton& s) { PoseSwordReady(s); };
   p.weaponFront = [len, width, curved, gem](Ctx& x) {
     P f = FistR(x.sk);
-    Blade(x.c, f, 0.35, len, width, I(x.look->metal), I(x.look->accent == 0xF2EFE6 ? 0xC8A046 : x.look->prop), I(x.look->leather),
+    Blade(x.c, f, 0.08, len, width, I(x.look->metal), I(x.look->accent == 0xF2EFE6 ? 0xC8A046 : x.look->prop), I(x.look->leather),
           gem, curved);
-    DrawHandFist(x, f, 0.35, 19);
+    DrawHandFist(x, f, 0.08, 19);
   };
 }
+// Held in the screen-left hand, the head raised beside the shoulder: the
+// figure's right side stays clear of the status screen's arts panel.
 void ArmGreatAxe(Person& p, bool dbl, bool crescent, double size = 66) {
   p.pose = [](Skeleton& s) {
-    s.elR = s.shR + P{50, 150};
-    s.wrR = s.elR + P{10, 110};
-    s.fistR = true;
+    s.elL = s.shL + P{-50, 150};
+    s.wrL = s.elL + P{-10, 110};
+    s.fistL = true;
   };
   p.weaponFront = [dbl, crescent, size](Ctx& x) {
-    P f = FistR(x.sk);
-    double a = 0.42;
+    P f = FistL(x.sk);
+    double a = -0.42;
     P d = {std::sin(a), -std::cos(a)};
     Shaft(x.c, f - d * 200, f + d * 420, 9, I(0x6A4A2E));
-    AxeHead(x.c, f + d * 360, a, size, I(x.look->metal), dbl, crescent);
+    AxeHead(x.c, f + d * 360, a, size, I(x.look->metal), dbl, crescent, true);
     DrawHandFist(x, f, a, 21);
   };
 }
@@ -324,7 +326,7 @@ void ArmBow(Person& p, Hex wood, Hex string, bool glow) {
   };
 }
 void ArmStaff(Person& p, Hex wood, Hex orb, bool fireBowl = false) {
-  p.pose = [](Skeleton& s) { PoseHoldUpright(s, 66); };
+  p.pose = [](Skeleton& s) { PoseHoldUpright(s, 36); };
   p.weaponFront = [wood, orb, fireBowl](Ctx& x) {
     P f = FistR(x.sk);
     Shaft(x.c, f + P{0, 300}, f + P{0, -330}, 8, I(wood));
@@ -368,7 +370,7 @@ void ArmKnives(Person& p, bool reverse) {
   p.weaponFront = [reverse](Ctx& x) {
     for (bool left : {true, false}) {
       P f = left ? FistL(x.sk) : FistR(x.sk);
-      double a = left ? -0.5 : 0.5;
+      double a = left ? -0.28 : 0.28;
       if (reverse) a += 3.14159;
       Blade(x.c, f, a, 150, 22, I(x.look->metal), I(x.look->accent), I(x.look->leather), 0, false);
       DrawHandFist(x, f, a, 17);
@@ -409,8 +411,8 @@ Person Dean() {
   p.pose = [](Skeleton& s) { PoseSwordReady(s); };
   p.weaponFront = [](Ctx& x) {
     P f = FistR(x.sk);
-    Blade(x.c, f, 0.35, 330, 30, I(x.look->metal), I(0xC8A046), I(x.look->leather), x.look->prop);
-    DrawHandFist(x, f, 0.35, 20, nullptr);
+    Blade(x.c, f, 0.08, 330, 30, I(x.look->metal), I(0xC8A046), I(x.look->leather), x.look->prop);
+    DrawHandFist(x, f, 0.08, 20, nullptr);
   };
   return p;
 }
@@ -597,7 +599,7 @@ Person Luce() {
       cairo_rectangle(cr, -10, 180, 20, 700);
     }, sky, Cel{{0, 0}});
   };
-  p.pose = [](Skeleton& s) { PoseHoldUpright(s, 70); };
+  p.pose = [](Skeleton& s) { PoseHoldUpright(s, 40); };
   p.weaponFront = [](Ctx& x) {
     P f = FistR(x.sk);
     Shaft(x.c, f + P{0, 260}, f + P{0, -330}, 8, I(0xB08A5A));
@@ -829,7 +831,6 @@ Person Adam() {
       EllipsePath(cr, c + P{-12, -22}, 10, 6, -0.6);
     }});
   };
-  p.figureShift = 20;
   return p;
 }
 
@@ -1006,8 +1007,8 @@ Person Sarah() {
     DrawBelt(x, x.sk.waistY, teal, 14, 0xD4B060);
   };
   p.pose = [](Skeleton& s) {
-    s.elR = s.shR + P{44, 140};
-    s.wrR = s.elR + P{36, -40};
+    s.elR = s.shR + P{30, 140};
+    s.wrR = s.elR + P{24, -40};
     s.fistR = true;
   };
   p.weaponFront = [](Ctx& x) {
@@ -1017,8 +1018,8 @@ Person Sarah() {
     P c = f + P{0, 120};
     cairo_t* cr = x.c.cr;
     cairo_new_path(cr);
-    EllipsePath(cr, c, 110, 110);
-    cairo_pattern_t* g = cairo_pattern_create_radial(c.x, c.y, 0, c.x, c.y, 110);
+    EllipsePath(cr, c, 90, 90);
+    cairo_pattern_t* g = cairo_pattern_create_radial(c.x, c.y, 0, c.x, c.y, 90);
     cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.92, 0.6, 0.6);
     cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.92, 0.6, 0);
     cairo_set_source(cr, g);
@@ -1896,15 +1897,16 @@ Person Maxim() {
     DrawPauldron(x, false, iron, 92, 3);
     DrawBelt(x, x.sk.waistY, gold, 26, l.prop);
   };
-  p.pose = [](Skeleton& s) { PoseHoldUpright(s, 50); };
+  p.pose = [](Skeleton& s) { PoseHoldUpright(s, 20); };
   p.weaponFront = [](Ctx& x) {
     P f = FistR(x.sk);
-    Shaft(x.c, f + P{0, 300}, f + P{0, -560}, 10, I(0x2A2A30));
-    AxeHead(x.c, f + P{0, -460}, 0, 90, I(0xB8C0CC), false, true);
-    SpearHead(x.c, f + P{0, -560}, 0, 110, 30, I(0xB8C0CC), false);
-    Gem(x.c, f + P{0, -460}, 16, x.look->prop);
+    Shaft(x.c, f + P{0, 300}, f + P{0, -400}, 10, I(0x2A2A30));
+    AxeHead(x.c, f + P{0, -310}, 0, 80, I(0xB8C0CC), false, true);
+    SpearHead(x.c, f + P{0, -400}, 0, 110, 30, I(0xB8C0CC), false);
+    Gem(x.c, f + P{0, -310}, 16, x.look->prop);
     DrawHandFist(x, f, 0, 24);
   };
+  p.figureDrop = 56;
   return p;
 }
 

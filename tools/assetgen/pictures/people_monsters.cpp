@@ -49,10 +49,10 @@ void Slime(cairo_t* cr) {
   Canvas c = MakeCanvas(cr);
   Ink body = {m.body, m.shade, cast::Outline(m.shade)};
   Shape dome = [](cairo_t* c2) {
-    Smooth(c2, {{300, 150, true}, {340, 230}, {470, 330}, {530, 500}, {500, 620}, {300, 650}, {100, 620}, {70, 500}, {130, 330}, {260, 230}}, true);
+    Smooth(c2, {{300, 150, true}, {334, 230}, {445, 330}, {496, 500}, {470, 620}, {300, 650}, {130, 620}, {104, 500}, {155, 330}, {266, 230}}, true);
   };
   cairo_new_path(cr);
-  EllipsePath(cr, {300, 650}, 250, 22);
+  EllipsePath(cr, {300, 650}, 215, 22);
   Set(cr, 0x000000, 0.18);
   cairo_fill(cr);
   Cel cel;
@@ -76,7 +76,7 @@ void Slime(cairo_t* cr) {
   BeadEye(c, {355, 450}, 20, m.eyes);
   Line(c, [](cairo_t* c2) { Smooth(c2, {{270, 510}, {300, 526}, {330, 510}}, false); }, m.eyes, 4);
   // The pseudopod lash.
-  Piece(c, [](cairo_t* c2) { Lock(c2, {500, 520}, {580, 330}, 46, -30); }, body);
+  Piece(c, [](cairo_t* c2) { Lock(c2, {470, 480}, {520, 300}, 42, -24); }, body);
 }
 
 void SquidMan(cairo_t* cr) {
@@ -88,7 +88,7 @@ void SquidMan(cairo_t* cr) {
     double side = i % 2 ? 1 : -1;
     double k = i / 2;
     P root = {300 + side * 90, 330.0 + k * 60};
-    P tip = {300 + side * (230 + k * 30), 560.0 - k * 240};
+    P tip = {300 + side * (145 - k * 5), 570.0 - k * 260};
     Piece(c, [&](cairo_t* c2) { Lock(c2, root, tip, 56 - k * 8, side * 40); }, skin);
   }
   // Body in a robe of its own skin, belly pale.
@@ -125,7 +125,7 @@ void LizardSherman(cairo_t* cr) {
   Canvas c = MakeCanvas(cr);
   Ink scales = I(m.body), belly = I(m.shade), robe = I(m.extra1), bone = I(m.extra2);
   // Tail.
-  Piece(c, [](cairo_t* c2) { Lock(c2, {360, 560}, {560, 640}, 90, -40); }, scales);
+  Piece(c, [](cairo_t* c2) { Lock(c2, {360, 560}, {445, 668}, 90, -30); }, scales);
   // Curse glow and the staff-spear.
   Glow(cr, {150, 170}, 110, m.extra3, 0.6);
   Shaft(c, {150, 690}, {150, 150}, 8, I(0x6A5A3A));
@@ -160,7 +160,7 @@ void CandleLady(cairo_t* cr) {
   const auto& m = cast::MonsterOf("CandleLady");
   Canvas c = MakeCanvas(cr);
   Ink wax = {m.body, m.shade, cast::Outline(m.shade)};
-  Glow(cr, {300, 120}, 200, m.extra2, 0.45);
+  Glow(cr, {300, 120}, 150, m.extra2, 0.45);
   // Flame hair.
   for (int i = 0; i < 7; ++i) {
     double x = 220 + i * 27.0;
@@ -169,15 +169,15 @@ void CandleLady(cairo_t* cr) {
   }
   // Melted skirt with drips.
   Piece(c, [](cairo_t* c2) {
-    std::vector<K> pts = {{250, 330, true}, {350, 330, true}, {420, 520}};
-    for (int i = 0; i <= 8; ++i) pts.push_back({470 - i * 42.5, 690.0 - (i % 2) * 30, i % 2 == 0});
-    pts.push_back({180, 520});
+    std::vector<K> pts = {{250, 330, true}, {350, 330, true}, {410, 520}};
+    for (int i = 0; i <= 8; ++i) pts.push_back({455 - i * 38.75, 690.0 - (i % 2) * 30, i % 2 == 0});
+    pts.push_back({212, 520});
     Smooth(c2, pts, true);
   }, wax, Cel{{14, 0}});
   // Wax torso, head and arms.
   Piece(c, [](cairo_t* c2) { Smooth(c2, {{262, 230, true}, {338, 230, true}, {360, 350}, {240, 350}}, true); }, wax);
   Piece(c, [](cairo_t* c2) { Capsule(c2, {350, 250}, {420, 380}, 20, 16); }, wax);
-  Piece(c, [](cairo_t* c2) { Capsule(c2, {250, 250}, {200, 380}, 20, 16); }, wax);
+  Piece(c, [](cairo_t* c2) { Capsule(c2, {250, 250}, {226, 372}, 20, 16); }, wax);
   Piece(c, [](cairo_t* c2) { Smooth(c2, {{300, 120}, {352, 150}, {356, 210}, {300, 250}, {244, 210}, {248, 150}}, true); }, wax, Cel{{10, 6}});
   // Drips on the shoulders and chest.
   for (auto [x, l] : {std::pair{262.0, 60.0}, {300.0, 40.0}, {336.0, 80.0}})
@@ -188,8 +188,8 @@ void CandleLady(cairo_t* cr) {
     Piece(c, [&](cairo_t* c2) { Capsule(c2, {300 + side * 26.0, 196}, {300 + side * 28.0, 226}, 4, 6); }, wax, Cel{{1, 0}, nullptr, nullptr, 0.6});
   }
   // Wick whip.
-  Line(c, [](cairo_t* c2) { Smooth(c2, {{420, 390}, {500, 460}, {520, 560}, {470, 640}, {560, 660}}, false); }, m.extra3, 7);
-  Glow(cr, {560, 660}, 30, m.extra1, 0.8);
+  Line(c, [](cairo_t* c2) { Smooth(c2, {{420, 390}, {446, 470}, {436, 560}, {400, 630}, {440, 664}}, false); }, m.extra3, 7);
+  Glow(cr, {440, 664}, 30, m.extra1, 0.8);
 }
 
 void KillerRabbit(cairo_t* cr) {
@@ -197,7 +197,7 @@ void KillerRabbit(cairo_t* cr) {
   Canvas c = MakeCanvas(cr);
   Ink fur = {m.body, m.shade, cast::Outline(m.shade)};
   cairo_new_path(cr);
-  EllipsePath(cr, {300, 640}, 200, 20);
+  EllipsePath(cr, {300, 640}, 175, 20);
   Set(cr, 0x000000, 0.18);
   cairo_fill(cr);
   // Ears, one notched.
@@ -206,9 +206,9 @@ void KillerRabbit(cairo_t* cr) {
     Smooth(c2, {{330, 320, true}, {340, 200}, {380, 110}, {410, 96, true}, {404, 140, true}, {424, 150, true}, {410, 230}, {380, 340, true}}, true);
   }, fur, Cel{{6, 4}});
   // Crouched body and head.
-  Piece(c, [](cairo_t* c2) { EllipsePath(c2, {310, 520}, 190, 130); }, fur, Cel{{20, 16}});
+  Piece(c, [](cairo_t* c2) { EllipsePath(c2, {300, 520}, 160, 130); }, fur, Cel{{20, 16}});
   Piece(c, [](cairo_t* c2) { EllipsePath(c2, {290, 390}, 120, 100); }, fur, Cel{{16, 12}});
-  Piece(c, [](cairo_t* c2) { EllipsePath(c2, {200, 610}, 60, 30); }, fur);
+  Piece(c, [](cairo_t* c2) { EllipsePath(c2, {215, 612}, 60, 30); }, fur);
   Piece(c, [](cairo_t* c2) { EllipsePath(c2, {330, 620}, 60, 28); }, fur);
   // Red eyes, the scar over one.
   for (int side : {-1, 1}) {
@@ -233,11 +233,27 @@ void KillerRabbit(cairo_t* cr) {
 }  // namespace
 
 void PaintMonsterFigure(cairo_t* cr, const std::string& stem) {
-  if (stem == "Slime") Slime(cr);
-  else if (stem == "SquidMan") SquidMan(cr);
-  else if (stem == "LizardSherman") LizardSherman(cr);
-  else if (stem == "CandleLady") CandleLady(cr);
-  else if (stem == "KillerRabbit") KillerRabbit(cr);
+  // Each monster is drawn about its bottom centre (300, 675), then scaled and
+  // set into the frame like the people's figures.
+  struct Placement {
+    const char* stem;
+    void (*paint)(cairo_t*);
+    double scale;
+    double ground;  // where the drawing's bottom line lands: the small ones sit above the fade
+  };
+  static const Placement kPlacements[] = {
+      {"Slime", Slime, 0.5, 622},           {"SquidMan", SquidMan, 0.72, 675},  {"LizardSherman", LizardSherman, 0.72, 675},
+      {"CandleLady", CandleLady, 0.72, 675}, {"KillerRabbit", KillerRabbit, 0.5, 628},
+  };
+  for (const Placement& p : kPlacements) {
+    if (stem != p.stem) continue;
+    PaintInFigureFrame(cr, [&](cairo_t* c) {
+      cairo_translate(c, 300, p.ground);
+      cairo_scale(c, p.scale, p.scale);
+      cairo_translate(c, -300, -675);
+      p.paint(c);
+    });
+  }
 }
 
 }  // namespace assetgen::fig

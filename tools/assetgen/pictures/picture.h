@@ -20,6 +20,10 @@ struct Picture {
 void Add(Picture p);
 void Add(std::string name, int width, int height, std::function<void(cairo_t*, int, int)> paint);
 
+// Reports a picture that breaks a layout rule of its own; the generator then
+// names it and fails, so the build stops.
+void Fail(const std::string& picture, const std::string& why);
+
 // A painter file registers its pictures at start-up:
 //   static assetgen::Registrar reg([] { assetgen::Add(...); });
 struct Registrar {

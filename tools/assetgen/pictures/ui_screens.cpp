@@ -118,8 +118,10 @@ void PaintSaveLoad(cairo_t* cr, int w, int h, bool save) {
     cairo_fill(cr);
   }
   TextStyle hint = Small(16);
-  DrawTextAligned(cr, save ? "決定キー：セーブ　キャンセルキー：戻る" : "決定キー：ロード　キャンセルキー：戻る", 1140, 690,
-                  hint, Align::Right);
+  DrawTextAligned(cr,
+                  save ? "決定キー：セーブ　サブキー：削除　キャンセルキー：戻る"
+                       : "決定キー：ロード　サブキー：削除　キャンセルキー：戻る",
+                  1140, 690, hint, Align::Right);
 }
 
 void PaintMissionResult(cairo_t* cr, int w, int h) {

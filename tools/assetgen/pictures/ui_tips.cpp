@@ -1,7 +1,10 @@
 // The sixteen tips pages: a paper sheet with a heading, a few short
 // paragraphs on how the game plays, and a picture made from the game's own
 // pieces (tiles, markers, icons, banners) on a dark inset.
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -43,9 +46,44 @@ struct Page {
   std::vector<std::string> paragraphs;
   std::string caption;                         // under the picture
   std::function<void(cairo_t*)> picture;       // drawn inside the inset
+  bool cutOut = false;                         // a cut-out of a bigger screen, cropped by the inset
 };
 
+// The ink of a page's picture, drawn unclipped on a scratch sheet: every
+// picture but a cut-out must fit in the inset.
+void CheckInsideInset(const std::string& name, const Page& p, int w, int h) {
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  cairo_t* cr = cairo_create(s);
+  p.picture(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(s);
+  const unsigned char* data = cairo_image_surface_get_data(s);
+  const int stride = cairo_image_surface_get_stride(s);
+  int x0 = w, y0 = h, x1 = -1, y1 = -1;
+  for (int y = 0; y < h; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+    for (int x = 0; x < w; ++x) {
+      if ((row[x] >> 24) == 0) continue;
+      x0 = std::min(x0, x);
+      x1 = std::max(x1, x);
+      y0 = std::min(y0, y);
+      y1 = std::max(y1, y);
+    }
+  }
+  cairo_surface_destroy(s);
+  if (x1 < 0) return;
+  if (x0 < kIx || y0 < kIy || x1 + 1 > kIx + kIw || y1 + 1 > kIy + kIh) {
+    char why[160];
+    std::snprintf(why, sizeof why, "the picture spans x %d to %d, y %d to %d, beyond its inset (x %g to %g, y %g to %g)", x0,
+                  x1 + 1, y0, y1 + 1, kIx, kIx + kIw, kIy, kIy + kIh);
+    Fail(name, why);
+  }
+}
+
 void Sheet(cairo_t* cr, int w, int h, int index, const Page& p) {
+  char name[16];
+  std::snprintf(name, sizeof name, "Tips_%02d", index);
+  if (!p.cutOut) CheckInsideInset(name, p, w, h);
   Backdrop(cr, w, h, Hex(0x3A5A8A));
   DropShadow(cr, w, h, 4, 8, 10, Color{0, 0, 0, 0.55}, [](cairo_t* c) {
     RoundRect(c, 36, 26, 1208, 668, 16);
@@ -214,14 +252,15 @@ std::vector<Page> Pages() {
                 "スキップキーとLキーとRキーを同時に押すと、タイトル画面に戻ります。"},
                "初期設定のキー割り当て",
                [](cairo_t* cr) {
-                 const double x = kIx + 40, y0 = kIy + 34;
+                 // Named as the settings screen names the default keys.
+                 const double x = kIx + 40, y0 = kIy + 28;
                  Keycap(cr, x, y0, 60, "Z", "決定キー");
-                 Keycap(cr, x, y0 + 62, 60, "X", "キャンセルキー");
-                 Keycap(cr, x, y0 + 124, 60, "C", "サブキー");
-                 Keycap(cr, x, y0 + 186, 96, "Shift", "スキップキー");
-                 Keycap(cr, x, y0 + 248, 60, "A", "Lキー");
-                 Keycap(cr, x + 220, y0 + 248, 60, "S", "Rキー");
-                 const double ax = x + 10, ay = y0 + 322;
+                 Keycap(cr, x, y0 + 56, 60, "X", "キャンセルキー");
+                 Keycap(cr, x, y0 + 112, 60, "C", "サブキー");
+                 Keycap(cr, x, y0 + 168, 124, "ShiftLeft", "スキップキー");
+                 Keycap(cr, x, y0 + 224, 60, "A", "Lキー");
+                 Keycap(cr, x + 220, y0 + 224, 60, "S", "Rキー");
+                 const double ax = x + 10, ay = y0 + 290;
                  Keycap(cr, ax + 52, ay, 46, "↑", "");
                  Keycap(cr, ax, ay + 52, 46, "←", "");
                  Keycap(cr, ax + 52, ay + 52, 46, "↓", "");
@@ -322,6 +361,7 @@ std::vector<Page> Pages() {
                  }
                  cairo_restore(cr);
                }});
+  p.back().cutOut = true;
 
   p.push_back({"戦闘の流れ",
                {"戦闘では、ふつうは攻め込んだ部隊が先攻です。先攻の部隊の全員が1回ずつ行動し、続いて後攻の部隊の全員が1回ずつ反撃して、戦闘は終わります。",
@@ -596,7 +636,7 @@ std::vector<Page> Pages() {
                }});
 
   p.push_back({"ミッションとセーブ",
-               {"章ごとに勝利条件（ボス撃破・敵全滅・地点到達）があります。自軍の部隊がマップからいなくなると敗北となり、章の最初からやり直しです。",
+               {"章ごとに勝利条件（ボス撃破・敵全滅・地点到達）があります。「ボス撃破」はボスのいる部隊を全滅させたときに達成となり、ボスだけを倒してもミッションは続きます。自軍の部隊がマップからいなくなると敗北となり、章の最初からやり直しです。",
                 "クリアしたターン数で評価がA〜Dに決まり、評価が高いほど報酬の金貨にボーナスがつきます。いちばん多くダメージを与えたユニットはACEです。",
                 "セーブは出撃準備の「セーブ」と章の終わりにでき、スロットは10個あります。"},
                "クリア評価と金貨のボーナス",
