@@ -532,13 +532,21 @@ TEST_F(SaveFiles, BadFilesReadAsEmptySlots) {
   EXPECT_NE(fault->find("hit-point coefficient"), std::string::npos) << *fault;
 }
 
-// The limits themselves are a campaign's to reach.
+// The limits themselves are a campaign's to reach, and a growth reset there
+// (battle points and orbs handed back) stays within them.
 TEST_F(SaveFiles, AmountsAtTheirCapsAndARecruitedTwinStillLoad) {
   auto s = Campaign();
   s->Gold = MaxAmount;
   s->UnitList[0].Exp = MaxAmount;
   s->UnitList[0].ArmExp[Sword] = MaxAmount;
   s->UnusedOrbList[OrbCount - 1] = MaxAmount;
+  Unit& hero = s->UnitList[0];
+  ASSERT_EQ(hero.Orb.size(), 2u);
+  for (const Orb& o : hero.Orb) s->UnusedOrbList[static_cast<std::size_t>(GetOrbIndex(o))] = MaxAmount - 1;
+  ResetGrowth(hero, s->UnusedOrbList);
+  EXPECT_EQ(hero.Exp, MaxAmount);
+  EXPECT_EQ(s->UnusedOrbList[ClassOrbCount + 3], MaxAmount);
+  EXPECT_EQ(s->UnusedOrbList[ClassOrbCount + 11], MaxAmount);
   s->UnitList[3].HpOffsetCoeff = 100;
   const Unit twin = s->UnitList[3];
   ASSERT_NE(s->JoinUnit(twin), nullptr);
@@ -663,16 +671,22 @@ TEST_F(LoadedChapter, SavesMadeAtEveryChapterReadBack) {
     s->UnusedMonsterName.assign(InitialMonsterNames.begin(), InitialMonsterNames.end());
     s->LastOrganizedParty = {SavedParty{{0, 1, 2}, 0}};
     AppearUnit(*s, n);
-    auto m = BuildChapter(n, *s);
-    ASSERT_NE(m, nullptr);
-    s->currentChapter = m;
-    m->Reset();
+    // The chapter's parties on a map without pictures or story.
+    auto m = std::make_shared<GlobalMapScene>();
+    m->chapter = n;
+    m->gameState = s.get();
+    const ChapterEnemies enemies = GetEnemyParty(n, *s);  // owns the generated monsters
+    m->mapInfo.party = enemies.party;
     LoadLastOrganizedParty(*m);
     if (n == 3) AddDistantParty(*m, {5, 6, 7, 8}, 3);
-    // A wild monster recruited twice, as a lost and replayed chapter allows.
-    for (const Party& p : m->mapInfo.party[ThirdForce]) {
-      if (p.member.empty() || !p.member[0]->Class.IsMonster()) continue;
-      Unit recruit = *p.member[0];
+    // A wild monster recruited twice, as a lost and replayed chapter allows;
+    // the generated parties close the third force's list.
+    const auto& third = m->mapInfo.party[ThirdForce];
+    const auto templates = MonsterPartyTemplateList.find(n);
+    const std::size_t wild = templates == MonsterPartyTemplateList.end() ? 0 : templates->second.size();
+    ASSERT_LE(wild, third.size());
+    for (std::size_t i = third.size() - wild; i < third.size(); ++i) {
+      Unit recruit = *third[i].member.at(0);
       recruit.actionPattern = {};
       s->JoinUnit(recruit);
       s->JoinUnit(recruit);
