@@ -124,7 +124,8 @@ std::optional<std::string> UnitFault(const Unit& u) {
   probe.Class = u.Class;
   probe.HpOffsetCoeff = u.HpOffsetCoeff;
   for (probe.Level = 0; probe.Level <= MaxLevel; ++probe.Level) {
-    if (probe.GetMaxHitPoint() < 1) return Sprintf("maximum hit points %d at level %d", probe.GetMaxHitPoint(), probe.Level);
+    const int64 hp = probe.GetMaxHitPoint();
+    if (hp < 1) return Sprintf("maximum hit points %d at level %d", hp, probe.Level);
   }
   if (u.UniqueOrb) {
     if (auto f = OrbFault(*u.UniqueOrb)) return f;
