@@ -248,7 +248,8 @@ void BattleCommandChoiceScene::TransitionToBattleCommandExecScene() {
     Skill::Activation act = c.from->JudgeSkillActivation2(MartialArtsGenius, &c.skillLog, 1);
     const int64 exp = act.fired ? static_cast<int64>(static_cast<double>(act.effect) / 100.0 * 10.0) : 10;
     Info("%sが%sの武器経験値%dを獲得", c.from->Name, String(c.art.Arm), exp);
-    c.from->ArmExp[static_cast<size_t>(c.art.Arm)] += exp;
+    int64& armExp = c.from->ArmExp[static_cast<size_t>(c.art.Arm)];
+    armExp = AddAmount(armExp, exp);
   }
   battleScene->subscene = std::make_shared<BattleCommandExecScene>(std::move(chosenCommand), battleScene);
 }

@@ -1,5 +1,7 @@
 #include "campaign/gamestate.h"
 
+#include <algorithm>
+
 #include "rules/art.h"
 #include "shell/logger.h"
 
@@ -130,8 +132,21 @@ Unit* GameState::JoinUnit(Unit u) {
     Warn("ロスターが満員（%d人）のため %s は加入できない\n", RosterCapacity, u.Name);
     return nullptr;
   }
+  if (FindUnit(u.Id)) {
+    const UnitId id = NewUnitId();
+    Info("%s の ID %d は使用中なので ID %d で加入\n", u.Name, u.Id, id);
+    u.Id = id;
+  }
   UnitList.push_back(std::move(u));
   return &UnitList.back();
+}
+
+UnitId GameState::NewUnitId() const {
+  // The running counter has passed every table unit and monster template.
+  UnitId id = _unitID;
+  for (const Unit& u : vs::UnitList) id = std::max(id, u.Id + 1);
+  for (const Unit& u : UnitList) id = std::max(id, u.Id + 1);
+  return id;
 }
 
 SavedParty ToSavedParty(const Party& p) {

@@ -64,8 +64,12 @@ struct GameState {
   // The first roster unit with the id, or null.
   Unit* FindUnit(UnitId id);
   // Appends a copy to the roster and returns where it stands; null (with a
-  // warning) when the roster is full, so no stored unit can ever move.
+  // warning) when the roster is full, so no stored unit can ever move. A unit
+  // whose id a roster unit already has (a monster recruited again) joins
+  // under NewUnitId: formations know units by id alone.
   Unit* JoinUnit(Unit u);
+  // An id no roster unit, no unit-table unit and no monster template has.
+  UnitId NewUnitId() const;
 };
 
 inline const rs::RecordType& DescribeRecord(rs::Tag<GameState>) {

@@ -47,7 +47,7 @@ void MissionResultScene::DistributeExp() {
   for (Unit& u : globalMapScene->gameState->UnitList) {
     if (u.recievedExp == 0) continue;
     Info("%sが実戦値%dを獲得\n", u.Name, u.recievedExp);
-    u.Exp += u.recievedExp;
+    u.Exp = AddAmount(u.Exp, u.recievedExp);
     const std::array<int64, ArmCount> before = u.ArmLevel;
     const std::array<int64, ArmCount> rise = u.ReflectArmExpToLevel();
     for (int64 a = 0; a < ArmCount; ++a) {
@@ -73,9 +73,11 @@ void MissionResultScene::DistributeExp() {
 
 void MissionResultScene::ProcessBonus() {
   GameState& s = *globalMapScene->gameState;
-  s.Gold += GetGold();
+  // Held at MaxAmount, which every save must stay within.
+  s.Gold = AddAmount(s.Gold, GetGold());
   for (const Orb& o : GetChapterInfo(globalMapScene->chapter).orb) {
-    s.UnusedOrbList[static_cast<std::size_t>(GetOrbIndex(o))] += 1;
+    int64& n = s.UnusedOrbList[static_cast<std::size_t>(GetOrbIndex(o))];
+    n = AddAmount(n, 1);
   }
 }
 

@@ -5,9 +5,12 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <set>
 #include <vector>
 
+#include "campaign/chapterbuilder.h"
 #include "campaign/chapterinfo.h"
+#include "campaign/chaptermap.h"
 #include "platform/clock.h"
 #include "rules/party.h"
 #include "rules/unitparam.h"
@@ -39,26 +42,46 @@ MaybeError Save(const SaveData& d, const std::string& fileName) {
 
 namespace {
 
+// Table numbers of classes and skills are in the thousands at most; a saved
+// copy beyond this is no real one, and would overflow the stat formulas.
+constexpr int64 MaxTableNumber = 1'000'000;
+// Real units have 1 (the unit table) or the enemy table's monster values.
+constexpr double MaxHpOffsetCoeff = 100;
+
 template <class E>
 bool InRange(E v, int64 count) {
   return static_cast<int64>(v) >= 0 && static_cast<int64>(v) < count;
 }
 
-std::optional<std::string> OrbFault(const Orb& o) {
-  for (Arm a : o.Arm) {
-    if (!InRange(a, ArmCount)) return Sprintf("weapon %d", static_cast<int64>(a));
-  }
-  if (!InRange(o.Skill.Typ, SkillCount)) return Sprintf("skill %d", static_cast<int64>(o.Skill.Typ));
-  if (o.Skill.Level < 0 || o.Skill.Level > MaxSkillLevel) return Sprintf("skill level %d", o.Skill.Level);
-  // The status screen looks every orb up in the catalogue by its display name.
-  const std::string name = o.String();
+bool IsAmount(int64 v) { return v >= 0 && v <= MaxAmount; }
+bool IsTableNumber(int64 v) { return v >= -MaxTableNumber && v <= MaxTableNumber; }
+
+// The catalogue orb of the display name, or null.
+const Orb* CatalogueOrb(const std::string& name) {
   for (const Orb& c : ClassOrb) {
-    if (c.String() == name) return std::nullopt;
+    if (c.String() == name) return &c;
   }
   for (const Orb& c : SkillOrb) {
-    if (c.String() == name) return std::nullopt;
+    if (c.String() == name) return &c;
   }
-  return "orb " + name + " is in no catalogue";
+  return nullptr;
+}
+
+std::optional<std::string> OrbFault(const Orb& o) {
+  if (!InRange(o.Skill.Typ, SkillCount)) return Sprintf("skill %d", static_cast<int64>(o.Skill.Typ));
+  const Skill& k = o.Skill;
+  if (k.Level < 0 || k.Level > MaxSkillLevel) return Sprintf("skill level %d", k.Level);
+  for (int64 v : {k.PossibilityMin, k.PossibilityMax, k.EffectMin, k.EffectMax, k.DoubledCountMin,
+                  k.DoubledCountMax}) {
+    if (!IsTableNumber(v)) return Sprintf("skill %s: value %d", String(k.Typ), v);
+  }
+  // The status screen looks every orb up in the catalogue by its display
+  // name, and offers the weapons the orb unlocks.
+  const std::string name = o.String();
+  const Orb* c = CatalogueOrb(name);
+  if (!c) return "orb " + name + " is in no catalogue";
+  if (o.Arm != c->Arm) return "orb " + name + ": weapons not its own";
+  return std::nullopt;
 }
 
 std::optional<std::string> EffectFault(const std::vector<Effect>& list) {
@@ -68,11 +91,42 @@ std::optional<std::string> EffectFault(const std::vector<Effect>& list) {
   return std::nullopt;
 }
 
+std::optional<std::string> ClassFault(const Class& c) {
+  if (!InRange(c.Typ, ClassCount)) return Sprintf("class %d", static_cast<int64>(c.Typ));
+  // A missing class record reads as a zero one, whose orb is no class's.
+  if (c.Orb.String() != ClassOrb[static_cast<std::size_t>(c.Typ)].String()) {
+    return Sprintf("class %s with the orb %s", String(c.Typ), c.Orb.String());
+  }
+  if (auto f = OrbFault(c.Orb)) return f;
+  for (int64 v : {c.HitPointMin, c.HitPointMid, c.HitPointMax, c.PhysicalAttackPointMin, c.PhysicalAttackPointMax,
+                  c.PhysicalDefensePointMin, c.PhysicalDefensePointMax, c.MagicalAttackPointMin,
+                  c.MagicalAttackPointMax, c.MagicalDefensePointMin, c.MagicalDefensePointMax, c.ShotValue}) {
+    if (v < 0 || v > MaxTableNumber) return Sprintf("class %s: stat %d", String(c.Typ), v);
+  }
+  return std::nullopt;
+}
+
+bool InArtTable(const Art& a) {
+  for (const Art& row : ArtList) {
+    if (row.Id == a.Id) return true;
+  }
+  return false;
+}
+
 std::optional<std::string> UnitFault(const Unit& u) {
   if (u.Level < 0 || u.Level > MaxLevel) return Sprintf("level %d", u.Level);
-  if (!std::isfinite(u.HpOffsetCoeff)) return std::string("hit-point coefficient");
-  if (!InRange(u.Class.Typ, ClassCount)) return Sprintf("class %d", static_cast<int64>(u.Class.Typ));
-  if (auto f = OrbFault(u.Class.Orb)) return f;
+  if (!std::isfinite(u.HpOffsetCoeff) || u.HpOffsetCoeff <= 0 || u.HpOffsetCoeff > MaxHpOffsetCoeff) {
+    return Sprintf("hit-point coefficient %f", u.HpOffsetCoeff);
+  }
+  if (auto f = ClassFault(u.Class)) return f;
+  // Levels are bought later: every level must leave the unit alive.
+  Unit probe;
+  probe.Class = u.Class;
+  probe.HpOffsetCoeff = u.HpOffsetCoeff;
+  for (probe.Level = 0; probe.Level <= MaxLevel; ++probe.Level) {
+    const int64 hp = probe.GetMaxHitPoint();
+    if (hp < 1) return Sprintf("maximum hit points %d at level %d", hp, probe.Level);
+  }
   if (u.UniqueOrb) {
     if (auto f = OrbFault(*u.UniqueOrb)) return f;
   }
@@ -81,6 +135,8 @@ std::optional<std::string> UnitFault(const Unit& u) {
     if (auto f = OrbFault(o)) return f;
   }
   for (const Art& a : u.Art) {
+    // The load refreshes an art's counts and powers from its table row.
+    if (!InArtTable(a)) return Sprintf("art %s: id %d is in no table", a.Name, a.Id);
     if (!InRange(a.Arm, ArmCount)) return Sprintf("art %s: weapon %d", a.Name, static_cast<int64>(a.Arm));
     if (a.Target != OneEnemy && a.Target != AllEnemies) return Sprintf("art %s: target", a.Name);
     if (a.Level < 0 || a.Level > MaxArtLevel) return Sprintf("art %s: level %d", a.Name, a.Level);
@@ -90,7 +146,37 @@ std::optional<std::string> UnitFault(const Unit& u) {
   for (int64 r : u.ArmLevel) {
     if (r < 0 || r > MaxArmLevel) return Sprintf("weapon rank %d", r);
   }
+  for (int64 e : u.ArmExp) {
+    if (!IsAmount(e)) return Sprintf("weapon experience %d", e);
+  }
+  if (!IsAmount(u.Exp)) return Sprintf("battle points %d", u.Exp);
   if (!InRange(u.EquipArm, ArmCount)) return Sprintf("equipped weapon %d", static_cast<int64>(u.EquipArm));
+  return std::nullopt;
+}
+
+// The spots the formation may stand on: those of the chapter a load builds.
+std::optional<int64> DeploymentSpotCount(const SaveData& d) {
+  const int64 c = NextChapterWithContent(d.State->CurrentChapterIndex + (d.Cleared ? 1 : 0));
+  if (!HasChapterMap(c)) return std::nullopt;  // the campaign is over: nobody deploys
+  return static_cast<int64>(GetChapterMap(c).spots.size());
+}
+
+std::optional<std::string> FormationFault(const SaveData& d) {
+  GameState& s = *d.State;
+  if (static_cast<int64>(s.LastOrganizedParty.size()) > MaxPartyCount) {
+    return Sprintf("%d parties in the formation", s.LastOrganizedParty.size());
+  }
+  const std::optional<int64> spots = DeploymentSpotCount(d);
+  std::set<UnitId> placed;
+  for (const SavedParty& p : s.LastOrganizedParty) {
+    if (p.Member.empty()) return "formation " + p.String() + ": no members";
+    if (static_cast<int64>(p.Member.size()) > MaxCharacterCountInParty) return "formation " + p.String();
+    if (p.Place < 0 || (spots && p.Place >= *spots)) return Sprintf("formation %s: no spot %d", p.String(), p.Place);
+    for (UnitId id : p.Member) {
+      if (!s.FindUnit(id)) return Sprintf("formation %s: no unit %d", p.String(), id);
+      if (!placed.insert(id).second) return Sprintf("formation %s: unit %d twice", p.String(), id);
+    }
+  }
   return std::nullopt;
 }
 
@@ -102,16 +188,19 @@ std::optional<std::string> SaveDataFault(const SaveData& d) {
   if (s.CurrentChapterIndex < 1 || s.CurrentChapterIndex > ChapterInfoCount) {
     return Sprintf("chapter %d", s.CurrentChapterIndex);
   }
+  if (s.UnitList.empty()) return std::string("an empty roster");
+  if (static_cast<int64>(s.UnitList.size()) > RosterCapacity) return Sprintf("%d units", s.UnitList.size());
+  std::set<UnitId> ids;
   for (const Unit& u : s.UnitList) {
     if (auto f = UnitFault(u)) return Sprintf("unit %d %s: %s", u.Id, u.Name, *f);
+    // Formations and the organisation screen know units by id alone.
+    if (!ids.insert(u.Id).second) return Sprintf("two units with id %d", u.Id);
   }
-  for (const SavedParty& p : s.LastOrganizedParty) {
-    if (static_cast<int64>(p.Member.size()) > MaxCharacterCountInParty) return "formation " + p.String();
-    for (UnitId id : p.Member) {
-      if (!s.FindUnit(id)) return Sprintf("formation %s: no unit %d", p.String(), id);
-    }
+  if (!IsAmount(s.Gold)) return Sprintf("gold %d", s.Gold);
+  for (int64 n : s.UnusedOrbList) {
+    if (!IsAmount(n)) return Sprintf("%d spare orbs", n);
   }
-  return std::nullopt;
+  return FormationFault(d);
 }
 
 MaybeError SaveSlotSet::ReloadSlot(int i) {

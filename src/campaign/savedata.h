@@ -42,9 +42,13 @@ MaybeError Save(const SaveData& d, const std::string& fileName);
 
 // Why a record read from a file cannot be played, or nothing when it can: no
 // campaign state, a chapter outside 1 to 20, or a roster or formation the
-// rules would stop on (an unknown class, weapon, skill, state or orb, a level
-// or rank off its table, more orbs than slots, a formation naming a unit the
-// roster lacks).
+// rules would stop on or overflow with. The roster: 1 to 200 units with ids of
+// their own; each unit's class, orbs, skills, arts (all in their tables, orbs
+// with their own weapons), levels and ranks on their tables, class numbers
+// and hit-point coefficient small enough for the stat formulas, hit points
+// at every level. Gold, battle points, weapon experience and spare orbs from
+// 0 to MaxAmount. The formation: at most four parties of one to five roster
+// units, none twice, each on a spot of the chapter the load deploys on.
 std::optional<std::string> SaveDataFault(const SaveData& d);
 
 // The ten slots as the save screen shows them; an empty slot holds null.

@@ -160,17 +160,17 @@ void Unit::ResetStatus() {
 
 void ResetGrowth(Unit& u, std::array<int64, OrbCount>& unusedOrbList) {
   for (Skill* s : u.GetSkillList()) {
-    u.Exp += GetUsedExp(s->Level);
+    u.Exp = AddAmount(u.Exp, GetUsedExp(s->Level));
     s->Level = 0;
   }
   for (Art& a : u.Art) {
-    u.Exp += GetUsedExp(a.Level);
+    u.Exp = AddAmount(u.Exp, GetUsedExp(a.Level));
     a.Level = 0;
   }
   for (const Orb& o : u.Orb) {
-    const auto i = static_cast<size_t>(GetOrbIndex(o));
-    unusedOrbList[i] += 1;
-    if (random.Int() % 100 < 25) unusedOrbList[i] += 1;
+    int64& n = unusedOrbList[static_cast<size_t>(GetOrbIndex(o))];
+    n = AddAmount(n, 1);
+    if (random.Int() % 100 < 25) n = AddAmount(n, 1);
   }
   u.Orb.clear();
 }

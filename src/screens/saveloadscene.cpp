@@ -105,10 +105,7 @@ void SaveLoadScene::UpdateDialogue() {
         dialogueState = SaveDeleteDialogueCancel;
         PlaySE(SeChangeChoice);
       } else if (pad.IsJustKeyPressed(A)) {
-        if (auto err = dataSet.DeleteSlot(choice)) Warn(err->text);
-        dataSet.ReloadSlot(choice);  // shows what the file holds now
-        dialogueState = SaveLoadDialogueNone;
-        PlaySE(SeDelete);
+        DeleteChoice();
       } else if (pad.IsJustKeyPressed(B)) {
         dialogueState = SaveLoadDialogueNone;
         PlaySE(SeCancel);
@@ -121,6 +118,13 @@ void SaveLoadScene::UpdateDialogue() {
         PlaySE(SeChangeChoice);
       } else if (pad.IsJustKeyPressed(A) || pad.IsJustKeyPressed(B)) {
         dialogueState = SaveLoadDialogueNone;
+        PlaySE(SeCancel);
+      }
+      break;
+    case SaveLoadDialogueMessage:
+      if (pad.IsJustKeyPressed(A) || pad.IsJustKeyPressed(B)) {
+        dialogueState = SaveLoadDialogueNone;
+        message.clear();
         PlaySE(SeCancel);
       }
       break;
@@ -145,11 +149,29 @@ void SaveLoadScene::SaveToChoice() {
   // so the player is told and can try another slot.
   if (auto err = Save(MakeSaveData(g.currentGameState, chapterEnd), GetSaveFileName(choice))) {
     Warn(err->text);
-    PlaySE(SeUnable);
+    Tell(SaveFailedMessage);
     return;
   }
   dataSet.ReloadSlot(choice);
   PlaySE(SeLevelUP);
+}
+
+void SaveLoadScene::DeleteChoice() {
+  dialogueState = SaveLoadDialogueNone;
+  auto err = dataSet.DeleteSlot(choice);
+  dataSet.ReloadSlot(choice);  // shows what the file holds now
+  if (err) {
+    Warn(err->text);
+    Tell(DeleteFailedMessage);
+    return;
+  }
+  PlaySE(SeDelete);
+}
+
+void SaveLoadScene::Tell(std::string_view text) {
+  dialogueState = SaveLoadDialogueMessage;
+  message = std::string(text);
+  PlaySE(SeUnable);
 }
 
 void SaveLoadScene::PerformLoad() {
@@ -175,6 +197,7 @@ std::string SaveLoadScene::DateText(int i) const {
 }
 
 std::string SaveLoadScene::DialogueText() const {
+  if (dialogueState == SaveLoadDialogueMessage) return message;
   if (dialogueState == SaveDeleteDialogueOK || dialogueState == SaveDeleteDialogueCancel) {
     return Sprintf("スロット%dを削除します。よろしいですか？", choice);
   }
@@ -213,6 +236,8 @@ void SaveLoadScene::Draw(platform::Image& screen) {
     op.geoM.Translate(DialogueX, DialogueY);
     pseudoScreen.DrawImage(data::LoadImage(data::Narration), op);
     platform::DrawText(pseudoScreen, DialogueText(), face, MessageX, MessageY, Indigo);
+  }
+  if (dialogueState != SaveLoadDialogueNone && dialogueState != SaveLoadDialogueMessage) {
     const bool okChosen = dialogueState == SaveLoadDialogueOK || dialogueState == SaveDeleteDialogueOK;
     auto option = [&](std::string_view text, int x, bool chosen) {
       const platform::TextBounds b = platform::BoundString(face, text);

@@ -131,6 +131,36 @@ TEST_F(Result, FirstUpdateSettlesThenPagesAndHandsBack) {
   EXPECT_EQ(state.Gold, 330) << "settled once";
 }
 
+// Gold, battle points and spare orbs stop at the cap a save may hold, so a
+// campaign there still saves and loads.
+TEST_F(Result, RewardsStopAtTheCap) {
+  chapInfo[0].gold = 200;
+  chapInfo[0].orb = {GetNthOrb(20)};
+  struct Row {
+    int64 gold, exp, orbs;
+    int64 wantGold, wantExp, wantOrbs;
+  };
+  const Row rows[] = {
+      {MaxAmount - 1000, MaxAmount - 100, MaxAmount - 1, MaxAmount - 1000 + 200, MaxAmount - 60, MaxAmount},
+      {MaxAmount - 10, MaxAmount - 39, MaxAmount, MaxAmount, MaxAmount, MaxAmount},
+      {MaxAmount, MaxAmount, MaxAmount, MaxAmount, MaxAmount, MaxAmount},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.gold);
+    map->mapInfo.turn = 99;  // rank D: no bonus
+    state.Gold = r.gold;
+    state.UnusedOrbList[20] = r.orbs;
+    state.UnitList[0].Exp = r.exp;
+    state.UnitList[0].recievedExp = 40;
+    MissionResultScene s(map.get());
+    s.DistributeExp();
+    s.ProcessBonus();
+    EXPECT_EQ(state.Gold, r.wantGold);
+    EXPECT_EQ(state.UnitList[0].Exp, r.wantExp);
+    EXPECT_EQ(state.UnusedOrbList[20], r.wantOrbs);
+  }
+}
+
 TEST_F(Result, WithoutRisesTheDecideButtonHandsBackAtOnce) {
   auto s = std::make_shared<MissionResultScene>(map.get());
   test::SceneRunner run(s);

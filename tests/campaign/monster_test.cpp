@@ -13,12 +13,14 @@
 #include "campaign/gamestate.h"
 #include "campaign/missionresult.h"
 #include "campaign/missionscenes.h"
+#include "campaign/savedata.h"
 #include "campaign/storychoice.h"
 #include "campaign/storyscene.h"
 #include "campaign/storyscript.h"
 #include "harness/harness.h"
 #include "map/maphooks.h"
 #include "rules/enemyunit.h"
+#include "screens/organizationscene.h"
 #include "shell/config.h"
 
 namespace vs {
@@ -384,19 +386,77 @@ TEST_F(RecruitOnTheMap, ThePickedMonsterJoinsAndStaysAcrossRestarts) {
   EXPECT_NE(&joined, p->member[1]) << "a copy, not the map's unit";
   EXPECT_FALSE(recruit->WillOccur(*m)) << "fired once per play of the chapter";
 
-  // A lost chapter restarts: the recruit stays, the monsters stand again, the
-  // event may fire again and the same monster joins with the same id.
+  // A lost chapter restarts: the recruit stays, the monsters stand again and
+  // the event may fire again.
   Restart();
   EXPECT_EQ(state->UnitList.size(), rosterBefore + 1);
   EXPECT_EQ(state->UnitList.back().Name, picked.Name);
   const Party* again = MonsterParty(m->mapInfo.party);
   ASSERT_NE(again, nullptr);
   EXPECT_FALSE(again->IsAllDead());
+}
+
+// The same monster recruited twice across a game over: two roster units, each
+// with its own id, both in the organisation's reserve, and a formation of the
+// second deploys the second, before and after a save and load.
+TEST_F(RecruitOnTheMap, AMonsterRecruitedAgainJoinsUnderAnIdOfItsOwn) {
+  test::ScratchDir dir;
+  Restart();
   Stand(Player, 11);
+  const UnitId templateId = MonsterParty(m->initialMapInfo.party)->member[1]->Id;
   ASSERT_TRUE(PlayRecruit(1));
-  ASSERT_EQ(state->UnitList.size(), rosterBefore + 2);
-  EXPECT_EQ(state->UnitList.back().Id, picked.Id);
-  EXPECT_EQ(state->FindUnit(picked.Id), &state->UnitList[rosterBefore]) << "lookups find the first one";
+  Restart();
+  Stand(Player, 11);
+  test::LogCapture joinLog;
+  ASSERT_TRUE(PlayRecruit(1));
+
+  // first and second: the roster positions of the two twins.
+  const std::size_t first = rosterBefore, second = rosterBefore + 1;
+  auto check = [&](GameState& s, const char* when) {
+    SCOPED_TRACE(when);
+    ASSERT_EQ(s.UnitList.size(), rosterBefore + 2);
+    const Unit& a = s.UnitList[first];
+    const Unit& b = s.UnitList[second];
+    EXPECT_EQ(a.Name, b.Name) << "twins";
+    EXPECT_EQ(a.Id, templateId) << "the first keeps its id";
+    EXPECT_NE(b.Id, a.Id);
+    for (const Unit& u : UnitList) EXPECT_NE(b.Id, u.Id) << "no unit-table id";
+    std::set<UnitId> ids;
+    for (const Unit& u : s.UnitList) EXPECT_TRUE(ids.insert(u.Id).second) << u.Name << " " << u.Id;
+    EXPECT_EQ(s.FindUnit(a.Id), &a);
+    EXPECT_EQ(s.FindUnit(b.Id), &b);
+
+    // With the first in a party the second stands in the reserve, and
+    // nothing doubts who is who.
+    std::vector<Unit*> units;
+    for (Unit& u : s.UnitList) units.push_back(&u);
+    std::vector<Party> parties = {ToParty(SavedParty{{0, 1, 2, a.Id}, 0}, s)};
+    test::LogCapture log;
+    auto org = MakeOrganizationScene(units, parties, 0, false, nullptr);
+    const std::vector<Unit*> reserve = org->GetReservedUnitList();
+    EXPECT_EQ(std::find(reserve.begin(), reserve.end(), &a), reserve.end());
+    EXPECT_NE(std::find(reserve.begin(), reserve.end(), &b), reserve.end());
+    EXPECT_EQ(log.Text().find("[Warn"), std::string::npos) << log.Text();
+
+    // A formation of the second twin deploys that one.
+    ASSERT_NE(s.currentChapter, nullptr);
+    s.LastOrganizedParty = {SavedParty{{b.Id, 0}, 0}};
+    LoadLastOrganizedParty(*s.currentChapter);
+    const auto& deployed = s.currentChapter->mapInfo.party[Player];
+    ASSERT_EQ(deployed.size(), 1u);
+    EXPECT_EQ(deployed[0].member.at(0), &b);
+  };
+  EXPECT_NE(joinLog.Text().find("ID " + std::to_string(templateId) + " は使用中"), std::string::npos) << joinLog.Text();
+  check(*state, "recruited");
+
+  ASSERT_FALSE(Save(MakeSaveData(state, false), GetSaveFileName(0)));
+  SaveSlotSet set;
+  ASSERT_FALSE(set.ReloadSlot(0));
+  const UnitId secondId = state->UnitList[second].Id;
+  LoadSaveData(*set.slot[0]);
+  ASSERT_NE(g.currentGameState, state);
+  EXPECT_EQ(g.currentGameState->UnitList[second].Id, secondId) << "the save keeps the id";
+  check(*g.currentGameState, "loaded");
 }
 
 TEST_F(RecruitOnTheMap, AnEnemyOnTheSpotBlocksTheRecruitUntilTheNextBuild) {

@@ -2,18 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 
 #include "../rules/tables.h"
 #include "realcampaign.h"
 #include "campaign/chapterbuilder.h"
 #include "campaign/chapterinfo.h"
+#include "campaign/chaptermap.h"
 #include "campaign/enemyparty.h"
+#include "campaign/missionresult.h"
 #include "harness/harness.h"
 #include "rules/enemyunit.h"
+#include "screens/saveloadscene.h"
 #include "shell/config.h"
 
 namespace vs {
@@ -357,6 +362,8 @@ TEST_F(SaveFiles, AFailedSaveLeavesTheOldFileWhole) {
   EXPECT_FALSE(set.slot[2]->Cleared) << "the old save is the one that reads";
 }
 
+// Every damaged or hostile file reads as an empty slot, for its own reason,
+// and the load screen shows "NO DATA" for it.
 TEST_F(SaveFiles, BadFilesReadAsEmptySlots) {
   const Bytes good = Encoded(Record(Campaign(), false));
   Bytes settings;
@@ -367,64 +374,190 @@ TEST_F(SaveFiles, BadFilesReadAsEmptySlots) {
     edit(*s);
     return Encoded(Record(s, false));
   };
+  // The same bytes with every "Class" spelt "Klass": the units' class records
+  // no longer read.
+  Bytes renamed = good;
+  const std::string word = "Class";
+  for (auto it = renamed.begin(); (it = std::search(it, renamed.end(), word.begin(), word.end())) != renamed.end();) {
+    *it = 'K';
+  }
+  const int64 spotsOfChapterFive = static_cast<int64>(GetChapterMap(5).spots.size());
+  constexpr int64 huge = 1'000'000'000'000'000'000;
+  constexpr int64 nearMax = std::numeric_limits<int64>::max() - 5;
   struct Case {
     const char* what;
     Bytes file;
+    const char* why;  // part of the reason given; empty for files that do not decode
   };
   const std::vector<Case> cases = {
-      {"empty file", {}},
-      {"cut in half", Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2))},
-      {"cut before the last byte", Bytes(good.begin(), good.end() - 1)},
-      {"garbage", Bytes{0x13, 0x37, 0xFF, 0x00, 0x42, 0x99, 0x01, 0x02, 0xFE, 0xFE, 0xFE}},
-      {"the settings file", settings},
-      {"no campaign state", Encoded(SaveData{})},
-      {"chapter -1", edited([](GameState& s) { s.CurrentChapterIndex = -1; })},
-      {"chapter 21", edited([](GameState& s) { s.CurrentChapterIndex = 21; })},
-      {"unknown class", edited([](GameState& s) { s.UnitList[1].Class.Typ = static_cast<ClassType>(99); })},
-      {"unknown skill", edited([](GameState& s) { s.UnitList[0].Orb[0].Skill.Typ = static_cast<SkillType>(-4); })},
-      {"orb outside the catalogue", edited([](GameState& s) { s.UnitList[0].Orb[1].Name = "偽物のオーブ"; })},
-      {"four orbs", edited([](GameState& s) { s.UnitList[0].Orb.resize(4, s.UnitList[0].Orb[0]); })},
-      {"art of an unknown weapon", edited([](GameState& s) { s.UnitList[2].Art.at(0).Arm = static_cast<Arm>(40); })},
+      {"empty file", {}, ""},
+      {"cut in half", Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2)), ""},
+      {"cut before the last byte", Bytes(good.begin(), good.end() - 1), ""},
+      {"garbage", Bytes{0x13, 0x37, 0xFF, 0x00, 0x42, 0x99, 0x01, 0x02, 0xFE, 0xFE, 0xFE}, ""},
+      {"the settings file", settings, ""},
+      {"no campaign state", Encoded(SaveData{}), "no campaign state"},
+      {"chapter -1", edited([](GameState& s) { s.CurrentChapterIndex = -1; }), "chapter -1"},
+      {"chapter 21", edited([](GameState& s) { s.CurrentChapterIndex = 21; }), "chapter 21"},
+      {"unknown class", edited([](GameState& s) { s.UnitList[1].Class.Typ = static_cast<ClassType>(99); }),
+       "class 99"},
+      {"unknown skill", edited([](GameState& s) { s.UnitList[0].Orb[0].Skill.Typ = static_cast<SkillType>(-4); }),
+       "skill -4"},
+      {"orb outside the catalogue", edited([](GameState& s) { s.UnitList[0].Orb[1].Name = "偽物のオーブ"; }),
+       "no catalogue"},
+      {"four orbs", edited([](GameState& s) { s.UnitList[0].Orb.resize(4, s.UnitList[0].Orb[0]); }), "4 orbs"},
+      {"art of an unknown weapon", edited([](GameState& s) { s.UnitList[2].Art.at(0).Arm = static_cast<Arm>(40); }),
+       "weapon 40"},
       {"unknown state", edited([](GameState& s) {
          Effect e;
          e.Typ = AbnormityTypeCount;
          s.UnitList[2].Art.at(0).Effect.push_back(e);
-       })},
-      {"level 21", edited([](GameState& s) { s.UnitList[0].Level = 21; })},
-      {"negative weapon rank", edited([](GameState& s) { s.UnitList[0].ArmLevel[Spear] = -1; })},
-      {"formation of a unit the roster lacks", edited([](GameState& s) { s.LastOrganizedParty[1].Member.push_back(77); })},
+       }),
+       "state"},
+      {"art missing from the table", edited([](GameState& s) { s.UnitList[0].Art.at(0).Id = 9999; }),
+       "id 9999 is in no table"},
+      {"level 21", edited([](GameState& s) { s.UnitList[0].Level = 21; }), "level 21"},
+      {"negative weapon rank", edited([](GameState& s) { s.UnitList[0].ArmLevel[Spear] = -1; }), "weapon rank -1"},
+      // The formation.
+      {"formation of a unit the roster lacks",
+       edited([](GameState& s) { s.LastOrganizedParty[1].Member.push_back(77); }), "no unit 77"},
+      {"five parties", edited([](GameState& s) {
+         for (std::size_t i = 3; i < 6; ++i) s.JoinUnit(UnitList.at(i));
+         s.LastOrganizedParty.clear();
+         for (const Unit& u : s.UnitList) s.LastOrganizedParty.push_back(SavedParty{{u.Id}, 0});
+         s.LastOrganizedParty.resize(5);
+       }),
+       "5 parties"},
+      {"a party without members", edited([](GameState& s) { s.LastOrganizedParty[1].Member.clear(); }), "no members"},
+      {"a unit in two parties", edited([](GameState& s) { s.LastOrganizedParty[1].Member.push_back(0); }),
+       "unit 0 twice"},
+      {"a unit twice in one party", edited([](GameState& s) { s.LastOrganizedParty[0].Member = {23, 0, 23}; }),
+       "unit 23 twice"},
+      {"a spot beyond the map", edited([&](GameState& s) { s.LastOrganizedParty[0].Place = spotsOfChapterFive; }),
+       "no spot"},
+      {"a negative spot", edited([](GameState& s) { s.LastOrganizedParty[1].Place = -1; }), "no spot -1"},
+      // The roster.
+      {"an empty roster", edited([](GameState& s) {
+         s.UnitList.clear();
+         s.LastOrganizedParty.clear();
+       }),
+       "an empty roster"},
+      {"201 units", edited([](GameState& s) {
+         while (s.UnitList.size() < 201) {
+           s.UnitList.push_back(s.UnitList[0]);
+           s.UnitList.back().Id = 100 + static_cast<int64>(s.UnitList.size());
+         }
+       }),
+       "201 units"},
+      {"10000 empty unit records", edited([](GameState& s) { s.UnitList.resize(10000); }), "10000 units"},
+      {"two units with one id", edited([](GameState& s) { s.UnitList.push_back(s.UnitList[2]); }),
+       "two units with id 2"},
+      {"a unit without its class record", edited([](GameState& s) { s.UnitList[1].Class = Class{}; }),
+       "with the orb"},
+      {"the class record renamed", renamed, "with the orb"},
+      {"another class's orb", edited([](GameState& s) { s.UnitList[0].Class.Orb = ClassOrb[Mage]; }),
+       "with the orb"},
+      {"a class orb without its weapons", edited([](GameState& s) { s.UnitList[0].Class.Orb.Arm.clear(); }),
+       "weapons not its own"},
+      {"a unique orb with a weapon", edited([](GameState& s) { s.UnitList[0].UniqueOrb->Arm = {Sword}; }),
+       "weapons not its own"},
+      {"an equipped orb with a weapon", edited([](GameState& s) { s.UnitList[0].Orb[0].Arm = {Axe}; }),
+       "weapons not its own"},
+      {"huge class attack", edited([&](GameState& s) { s.UnitList[0].Class.PhysicalAttackPointMax = huge; }),
+       "stat"},
+      {"huge class hit points", edited([&](GameState& s) { s.UnitList[2].Class.HitPointMax = huge; }), "stat"},
+      {"negative class defence", edited([](GameState& s) { s.UnitList[2].Class.MagicalDefensePointMin = -1; }),
+       "stat -1"},
+      {"hit points below 1 at level 1", edited([](GameState& s) {
+         Class& c = s.UnitList[1].Class;
+         c.HitPointMin = 10;
+         c.HitPointMid = 0;
+         c.HitPointMax = 1000;
+       }),
+       "maximum hit points -36 at level 1"},
+      {"huge skill effect", edited([&](GameState& s) { s.UnitList[0].Orb[0].Skill.EffectMax = huge; }), "value"},
+      {"hit-point coefficient 1e18", edited([](GameState& s) { s.UnitList[3].HpOffsetCoeff = 1e18; }),
+       "hit-point coefficient"},
+      {"negative hit-point coefficient", edited([](GameState& s) { s.UnitList[3].HpOffsetCoeff = -1.25; }),
+       "hit-point coefficient"},
+      {"hit-point coefficient not a number",
+       edited([](GameState& s) { s.UnitList[3].HpOffsetCoeff = std::nan(""); }), "hit-point coefficient"},
+      {"infinite hit-point coefficient",
+       edited([](GameState& s) { s.UnitList[3].HpOffsetCoeff = std::numeric_limits<double>::infinity(); }),
+       "hit-point coefficient"},
+      {"a coefficient that leaves no hit points", edited([](GameState& s) { s.UnitList[3].HpOffsetCoeff = 1e-9; }),
+       "maximum hit points 0"},
+      // Amounts.
+      {"negative gold", edited([](GameState& s) { s.Gold = -1; }), "gold -1"},
+      {"gold beyond the cap", edited([](GameState& s) { s.Gold = MaxAmount + 1; }), "gold"},
+      {"negative battle points", edited([](GameState& s) { s.UnitList[1].Exp = -5; }), "battle points -5"},
+      {"battle points near the integer maximum", edited([&](GameState& s) { s.UnitList[1].Exp = nearMax; }),
+       "battle points"},
+      {"negative weapon experience", edited([](GameState& s) { s.UnitList[0].ArmExp[Bow] = -300; }),
+       "weapon experience -300"},
+      {"weapon experience near the integer maximum",
+       edited([&](GameState& s) { s.UnitList[0].ArmExp[Sword] = nearMax; }), "weapon experience"},
+      {"negative spare orbs", edited([](GameState& s) { s.UnusedOrbList[ClassOrbCount + 7] = -3; }),
+       "-3 spare orbs"},
+      {"spare orbs beyond the cap", edited([](GameState& s) { s.UnusedOrbList[0] = MaxAmount + 1; }), "spare orbs"},
   };
+  ASSERT_TRUE(Campaign()->UnitList[0].UniqueOrb.has_value());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SaveSlotSet set;
     ASSERT_FALSE(Save(Record(Campaign(), false), GetSaveFileName(6)));
     ASSERT_FALSE(set.ReloadSlot(6));
     WriteAll(GetSaveFileName(6), c.file);
-    EXPECT_TRUE(set.ReloadSlot(6));
+    auto err = set.ReloadSlot(6);
+    ASSERT_TRUE(err);
     EXPECT_EQ(set.slot[6], nullptr) << "a file that opens but does not read empties the slot";
+    if (*c.why) {
+      EXPECT_NE(err->text.find(c.why), std::string::npos) << err->text;
+    }
+
+    // The load screen's first update reads every slot, writing why.
     test::LogCapture log;
-    set.ReloadAllSlot();
-    EXPECT_EQ(set.slot[6], nullptr);
+    SaveLoadScene screen(false, false, nullptr);
+    EXPECT_FALSE(screen.Update());
+    EXPECT_EQ(screen.dataSet.slot[6], nullptr);
+    EXPECT_EQ(screen.TitleText(6), "NO DATA");
+    EXPECT_EQ(screen.DateText(6), "");
     EXPECT_NE(log.Text().find("savedata06.gob"), std::string::npos) << log.Text();
   }
+  // A coefficient of 0 is left out of the file and reads as 1; in a record it
+  // is refused all the same.
+  auto zero = Campaign();
+  zero->UnitList[3].HpOffsetCoeff = 0;
+  const auto fault = SaveDataFault(Record(zero, false));
+  ASSERT_TRUE(fault);
+  EXPECT_NE(fault->find("hit-point coefficient"), std::string::npos) << *fault;
 }
 
-TEST_F(SaveFiles, ArtsOutsideTheTableStillLoad) {
+// The limits themselves are a campaign's to reach, and a growth reset there
+// (battle points and orbs handed back) stays within them.
+TEST_F(SaveFiles, AmountsAtTheirCapsAndARecruitedTwinStillLoad) {
   auto s = Campaign();
-  ASSERT_FALSE(s->UnitList[0].Art.empty());
-  Art stranger = s->UnitList[0].Art[0];
-  stranger.Id = 9999;
-  stranger.Name = "失われた秘剣";
-  stranger.PowerMin = 1;
-  s->UnitList[0].Art.push_back(stranger);
-  ASSERT_FALSE(Save(Record(s, false), GetSaveFileName(0)));
+  s->Gold = MaxAmount;
+  s->UnitList[0].Exp = MaxAmount;
+  s->UnitList[0].ArmExp[Sword] = MaxAmount;
+  s->UnusedOrbList[OrbCount - 1] = MaxAmount;
+  Unit& hero = s->UnitList[0];
+  ASSERT_EQ(hero.Orb.size(), 2u);
+  for (const Orb& o : hero.Orb) s->UnusedOrbList[static_cast<std::size_t>(GetOrbIndex(o))] = MaxAmount - 1;
+  ResetGrowth(hero, s->UnusedOrbList);
+  EXPECT_EQ(hero.Exp, MaxAmount);
+  EXPECT_EQ(s->UnusedOrbList[ClassOrbCount + 3], MaxAmount);
+  EXPECT_EQ(s->UnusedOrbList[ClassOrbCount + 11], MaxAmount);
+  s->UnitList[3].HpOffsetCoeff = 100;
+  const Unit twin = s->UnitList[3];
+  ASSERT_NE(s->JoinUnit(twin), nullptr);
+  const UnitId twinId = s->UnitList.back().Id;
+  EXPECT_NE(twinId, 23) << "the twin joined under an id of its own";
+  s->LastOrganizedParty = {SavedParty{{0, 1, 2, 23, twinId}, 0}};
+  EXPECT_EQ(SaveDataFault(Record(s, true)), std::nullopt);
+  ASSERT_FALSE(Save(Record(s, true), GetSaveFileName(0)));
   SaveSlotSet set;
   ASSERT_FALSE(set.ReloadSlot(0));
-  LoadSaveData(*set.slot[0]);
-  const Art& kept = g.currentGameState->UnitList[0].Art.back();
-  EXPECT_EQ(kept.Id, 9999);
-  EXPECT_EQ(kept.Name, "失われた秘剣");
-  EXPECT_EQ(kept.PowerMin, 1) << "no table row to refresh it from";
+  EXPECT_EQ(set.slot[0]->State->UnitList.back().Id, twinId);
 }
 
 TEST_F(SaveFiles, LoadReplacesTheCampaignAndAChapterEndSaveGoesOn) {
@@ -514,6 +647,93 @@ TEST_F(LoadedChapter, DeployedPartiesStandOnTheLoadedRoster) {
   EXPECT_EQ(p.member[0], loaded.FindUnit(2));
   EXPECT_EQ(p.member[1], &loaded.UnitList[0]);
   EXPECT_EQ(loaded.Gold, 800);
+}
+
+}  // namespace
+}  // namespace vs
+
+namespace vs {
+namespace {
+
+// What a play of each chapter saves, before its sortie and at its end (after
+// the result screen's settlement), reads back whole: the check lets every
+// save the game makes through.
+TEST_F(LoadedChapter, SavesMadeAtEveryChapterReadBack) {
+  random.Seed(11);
+  int chapters = 0;
+  for (int64 n = 1; n <= LastChapter; ++n) {
+    if (!HasChapterMap(n)) continue;
+    SCOPED_TRACE(n);
+    ++chapters;
+    auto s = std::make_shared<GameState>();
+    s->CurrentChapterIndex = n;
+    s->Gold = NewGameGold;
+    s->UnusedMonsterName.assign(InitialMonsterNames.begin(), InitialMonsterNames.end());
+    s->LastOrganizedParty = {SavedParty{{0, 1, 2}, 0}};
+    AppearUnit(*s, n);
+    // The chapter's parties on a map without pictures or story.
+    auto m = std::make_shared<GlobalMapScene>();
+    m->chapter = n;
+    m->gameState = s.get();
+    const ChapterEnemies enemies = GetEnemyParty(n, *s);  // owns the generated monsters
+    m->mapInfo.party = enemies.party;
+    LoadLastOrganizedParty(*m);
+    if (n == 3) AddDistantParty(*m, {5, 6, 7, 8}, 3);
+    // A wild monster recruited twice, as a lost and replayed chapter allows;
+    // the generated parties close the third force's list.
+    const auto& third = m->mapInfo.party[ThirdForce];
+    const auto templates = MonsterPartyTemplateList.find(n);
+    const std::size_t wild = templates == MonsterPartyTemplateList.end() ? 0 : templates->second.size();
+    ASSERT_LE(wild, third.size());
+    for (std::size_t i = third.size() - wild; i < third.size(); ++i) {
+      Unit recruit = *third[i].member.at(0);
+      recruit.actionPattern = {};
+      s->JoinUnit(recruit);
+      s->JoinUnit(recruit);
+    }
+    // Some growth bought on the status screen.
+    Unit& hero = s->UnitList[0];
+    hero.Level = std::min<int64>(MaxLevel, n + 3);
+    hero.SetOrb(GetNthOrb(ClassOrbCount + static_cast<int64>(n)));
+    if (!hero.Art.empty()) hero.Art[0].Level = 1;
+    // The organisation: the deployed parties, then the reserve in new parties.
+    std::vector<SavedParty> formation;
+    std::vector<UnitId> placed;
+    for (const Party& p : m->mapInfo.party[Player]) {
+      formation.push_back(ToSavedParty(p));
+      for (const Unit* u : p.member) placed.push_back(u->Id);
+    }
+    for (const Unit& u : s->UnitList) {
+      if (std::find(placed.begin(), placed.end(), u.Id) != placed.end()) continue;
+      if (formation.size() == static_cast<std::size_t>(MaxPartyCount) &&
+          formation.back().Member.size() == static_cast<std::size_t>(MaxCharacterCountInParty)) {
+        break;
+      }
+      if (formation.back().Member.size() == static_cast<std::size_t>(MaxCharacterCountInParty)) {
+        formation.push_back(SavedParty{{}, 0});
+      }
+      formation.back().Member.push_back(u.Id);
+    }
+    s->LastOrganizedParty = formation;
+
+    // Before the sortie, then at the chapter's end.
+    for (bool cleared : {false, true}) {
+      SCOPED_TRACE(cleared);
+      if (cleared) {
+        for (Unit& u : s->UnitList) u.recievedExp = 50 + u.Id;
+        MissionResultScene result(m.get());
+        EXPECT_FALSE(result.Update());
+      }
+      SaveData d = MakeSaveData(s, cleared);
+      EXPECT_EQ(SaveDataFault(d), std::nullopt);
+      ASSERT_FALSE(Save(d, GetSaveFileName(1)));
+      SaveSlotSet set;
+      EXPECT_FALSE(set.ReloadSlot(1));
+      ASSERT_NE(set.slot[1], nullptr);
+      EXPECT_EQ(Encoded(*set.slot[1]), Encoded(d));
+    }
+  }
+  EXPECT_EQ(chapters, 16);
 }
 
 }  // namespace

@@ -215,8 +215,25 @@ TEST_F(SaveScreen, DialogOptionsToggleAndCancelWritesNothing) {
   EXPECT_EQ(g.scene, scene);
 }
 
-TEST_F(SaveScreen, AFailedSaveWarnsAndTheGameGoesOn) {
+// Colour tests of the dialog's picture.
+bool Near(platform::Color a, platform::Color b) {
+  return std::abs(a.r - b.r) < 40 && std::abs(a.g - b.g) < 40 && std::abs(a.b - b.b) < 40;
+}
+bool Some(const platform::Image& img, int x0, int y0, int x1, int y1, platform::Color c) {
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      if (Near(img.At(x, y), c)) return true;
+    }
+  }
+  return false;
+}
+
+// A failed save or delete says so in the dialog, in one line without
+// options, with the unable sound; A or B closes it.
+// VS_SAVE_SHOTS=<dir> keeps the two pictures for a look.
+TEST_F(SaveScreen, AFailedSaveOrDeleteSaysSoAndTheGameGoesOn) {
   Prepare(1, 2, false, 1700000000);
+  Prepare(4, 3, false, 1600000000);
   const Bytes before = ReadAll(GetSaveFileName(1));
   // Slot 0: a folder stands where the file should be. Slot 1: the disk is full.
   std::filesystem::create_directory(GetSaveFileName(0));
@@ -228,25 +245,62 @@ TEST_F(SaveScreen, AFailedSaveWarnsAndTheGameGoesOn) {
     };
     return c;
   }();
+  const bool video = test::EnsureVideo();
+  const char* shots = std::getenv("VS_SAVE_SHOTS");
+  // The message in indigo where the question stands, and no options.
+  auto showsOnlyTheMessage = [&](const char* shot) {
+    if (!video) return;
+    platform::Image img = run->Draw();
+    if (shots) test::WritePNG(std::string(shots) + "/" + shot, img);
+    EXPECT_TRUE(Some(img, 220, 290, 460, 312, Indigo));
+    EXPECT_FALSE(Some(img, 480, 420, 520, 445, Black)) << "no OK";
+    EXPECT_FALSE(Some(img, 800, 420, 900, 445, Indigo)) << "no キャンセル";
+  };
+  struct Case {
+    const char* what;
+    int slot;
+    bool save;
+    std::string message;
+    const char* shot;
+  };
+  const Case cases[] = {
+      {"save over a folder", 0, true, "セーブに失敗しました", "save_failed.png"},
+      {"save to a full disk", 1, true, "セーブに失敗しました", nullptr},
+      {"delete of a file gone meanwhile", 4, false, "削除に失敗しました", "delete_failed.png"},
+  };
   Open(true, false, parent);
-  scene->choice = 0;
-  for (int slot : {0, 1}) {
-    SCOPED_TRACE(slot);
-    scene->choice = slot;
-    rs::SetFileCallsForTesting(slot == 1 ? &diskFull : nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    scene->choice = c.slot;
+    if (!c.save) std::filesystem::remove(GetSaveFileName(c.slot));
+    rs::SetFileCallsForTesting(c.slot == 1 ? &diskFull : nullptr);
     test::LogCapture log;
-    Tap({A}), Tap({A});
+    Tap({c.save ? A : X}), Tap({A});
     rs::SetFileCallsForTesting(nullptr);
     EXPECT_FALSE(run->lastError) << "the frame loop goes on";
     EXPECT_EQ(g.scene, scene);
-    EXPECT_EQ(scene->dialogueState, SaveLoadDialogueNone);
+    EXPECT_EQ(scene->dialogueState, SaveLoadDialogueMessage);
+    EXPECT_EQ(scene->DialogueText(), c.message);
     EXPECT_EQ(LastSound(), SeUnable.FileName);
     EXPECT_NE(log.Text().find("[Warn  ]"), std::string::npos) << log.Text();
-    EXPECT_NE(log.Text().find(GetSaveFileName(slot)), std::string::npos) << log.Text();
+    EXPECT_NE(log.Text().find(GetSaveFileName(c.slot)), std::string::npos) << log.Text();
+    if (c.shot) showsOnlyTheMessage(c.shot);
+    // Directions do nothing; A or B closes the message.
+    Tap({Left});
+    EXPECT_EQ(scene->dialogueState, SaveLoadDialogueMessage);
+    Tap({c.save ? A : B});
+    EXPECT_EQ(scene->dialogueState, SaveLoadDialogueNone);
+    EXPECT_EQ(LastSound(), SeCancel.FileName);
   }
   EXPECT_EQ(ReadAll(GetSaveFileName(1)), before) << "the old save is whole";
   EXPECT_EQ(scene->TitleText(1), "第2章　" + Title(2));
   EXPECT_EQ(scene->TitleText(0), "NO DATA");
+  EXPECT_EQ(scene->TitleText(4), "第3章　" + Title(3)) << "the row keeps its data";
+  // The screen goes on as before: a save into a free slot works.
+  scene->choice = 2;
+  Tap({A}), Tap({A});
+  EXPECT_EQ(LastSound(), SeLevelUP.FileName);
+  EXPECT_EQ(scene->TitleText(2), "第5章　" + Title(5));
 }
 
 TEST_F(SaveScreen, LoadFadesOutThenStartsTheSavedChapter) {
@@ -362,17 +416,7 @@ TEST_F(SaveScreen, DrawsRowsCursorAndDialogAtTheirPlaces) {
     test::WritePNG(std::string(out) + "/save_dialog.png", dialog);
     test::WritePNG(std::string(out) + "/load_rows.png", load);
   }
-  auto near = [](platform::Color a, platform::Color b) {
-    return std::abs(a.r - b.r) < 40 && std::abs(a.g - b.g) < 40 && std::abs(a.b - b.b) < 40;
-  };
-  auto some = [&](const platform::Image& img, int x0, int y0, int x1, int y1, platform::Color c) {
-    for (int y = y0; y < y1; ++y) {
-      for (int x = x0; x < x1; ++x) {
-        if (near(img.At(x, y), c)) return true;
-      }
-    }
-    return false;
-  };
+  const auto some = Some;
   // The cursor ends at x 195 beside row 1 (middle y 243), tinted orange.
   const platform::Color tint{255, 127, 51, 255};
   EXPECT_TRUE(some(rows, 182, 237, 195, 250, tint));
