@@ -810,8 +810,14 @@ MaybeError ReplaceFile(const std::string& path, std::span<const std::uint8_t> by
     existed = true;
   }
   std::string tmp = path + ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  // Non-blocking, so a FIFO in the temporary file's place fails at once
+  // instead of waiting for a reader; only a regular file is written.
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
   if (fd < 0) return ErrnoError("open", tmp, errno);
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return GameError{"open " + tmp + ": not a regular file"};
+  }
   auto fail = [&](const char* op, int err, bool closeFd) {
     if (closeFd) calls.close(fd);
     ::unlink(tmp.c_str());

@@ -370,6 +370,28 @@ TEST_F(ConfigFile, PermissionsOfTheFile) {
   umask(old);
 }
 
+TEST_F(ConfigFile, NoRegularFileInTheTemporaryFilesPlaceFailsAtOnce) {
+  conf = Custom();
+  ASSERT_FALSE(SaveConfig());
+  const Bytes old = ReadAll("./config");
+  ASSERT_EQ(mkfifo("./config.tmp", 0666), 0);
+  conf = GlobalConfig::Defaults();
+  auto save = std::async(std::launch::async, [] { return SaveConfig(); });
+  if (save.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+    ADD_FAILURE() << "the write waited for a reader of the FIFO";
+    int r = open("./config.tmp", O_RDONLY | O_NONBLOCK);  // lets it go on
+    save.wait();
+    if (r >= 0) close(r);
+  }
+  MaybeError err = save.get();
+  ASSERT_TRUE(err.has_value());
+  EXPECT_EQ(err->text.rfind("open ./config.tmp", 0), 0u) << err->text;
+  EXPECT_EQ(ReadAll("./config"), old);
+  struct stat st;
+  ASSERT_EQ(lstat("./config.tmp", &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));  // what is not ours is left alone
+}
+
 TEST_F(ConfigFile, WriteErrorWhenTheFileCannotBeOpened) {
   std::filesystem::create_directory("./config");
   conf = GlobalConfig::Defaults();
