@@ -294,9 +294,8 @@ namespace {
 // Starting the video subsystem may fork a session-bus helper; a thread of ours
 // holding an allocator lock then would hang the child and so start-up. So no
 // thread of ours may be alive then, although the first screen's pictures are
-// decoded on one.
-// The exit status of a whole start-up with pictures to decode: 0 when it ran
-// and no thread was alive beside the main one as video started.
+// decoded on one. The exit status of a whole start-up with pictures to decode:
+// 0 when it ran and no thread was alive beside those before it as video started.
 int StartWatchingThreads() {
   test::ScratchDir dir;
   StartupHooks hooks;
