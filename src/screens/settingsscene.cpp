@@ -111,7 +111,7 @@ void ConfigScene::ChangeValue(int which) {
     }
     case VolSe: {
       const std::int64_t unlimited = conf.VolSe + volumeSteps[i];
-      conf.VolSe = std::clamp<std::int64_t>(unlimited, 0, 100);
+      SetSeVolume(std::clamp<std::int64_t>(unlimited, 0, 100));
       if (SampleAfterStep(volumeSteps[i], unlimited, 10)) PlaySE(SeEnter);
       break;
     }
@@ -135,6 +135,10 @@ void ConfigScene::ChangeValue(int which) {
 }
 
 MaybeError ConfigScene::Update() {
+  if (saveFailedFrames > 0) {
+    if (--saveFailedFrames == 0) g.scene = from;
+    return std::nullopt;
+  }
   if (isKeyWaiting) {
     Capture();
     return std::nullopt;
@@ -146,9 +150,16 @@ MaybeError ConfigScene::Update() {
       PlaySE(SeMemberReplaceSelect);
     }
   } else if (pad.IsJustKeyPressed(B)) {
-    PlaySE(SeCancel);
-    if (auto err = SaveConfig()) return err;
-    g.scene = from;
+    if (auto err = SaveConfig()) {
+      // Losing a mission over a settings file would be far worse than losing
+      // the file: the settings stay in force, the old file stays as it was.
+      Warn("%s", err->text);
+      PlaySE(SeUnable);
+      saveFailedFrames = SaveFailedMessageFrames;
+    } else {
+      PlaySE(SeCancel);
+      g.scene = from;
+    }
   } else if (pad.IsKeyLongPressed(Up)) {
     chosen = (chosen + ConfigChoiceCount - 1) % ConfigChoiceCount;
     PlaySE(SeChangeChoice);
@@ -207,6 +218,15 @@ void ConfigScene::Draw(platform::Image& screen) {
     platform::DrawText(screen, Sprintf("%sに割り当てるキーを押してください。", configChoiceLabel[row]),
                        GetGennoMinchoFont(28), 300, 280, White);
     platform::DrawText(screen, keyUsageExplanation[row], GetGennoMinchoFont(20), 300, 330, White);
+  }
+
+  if (saveFailedFrames > 0) {
+    screen.DrawImage(data::LoadImage(data::PopUpWindow), {});
+    // Centred on the screen, where the pop-up's panel is.
+    auto& big = GetGennoMinchoFont(28);
+    const platform::TextBounds box = TextBox(big, SaveFailedMessage);
+    platform::DrawText(screen, SaveFailedMessage, big, (ScreenWidth - box.W()) / 2 - box.minX,
+                       ScreenHeight / 2 - (box.minY + box.maxY) / 2, White);
   }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The settings screen: volumes, window mode, window opacity and the key and
 // pad button of each abstract button. Changes act at once; the settings file
-// is written when the screen is left.
+// is written when the screen is left. A write that fails keeps the changes in
+// force and the old file whole: the screen says so for a moment and is left
+// as usual.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -29,6 +31,10 @@ constexpr ConfigChoice ButtonDown = 12;
 constexpr ConfigChoice ButtonLeft = 13;
 constexpr ConfigChoice ConfigChoiceCount = 14;
 
+// How long the screen says that the settings could not be saved before it is left.
+constexpr int SaveFailedMessageFrames = 120;
+inline constexpr std::string_view SaveFailedMessage = "設定を保存できませんでした";
+
 // The row labels, by ConfigChoice.
 extern const std::array<std::string_view, ConfigChoiceCount> configChoiceLabel;
 // What each bindable row's button is for, shown while a new binding is
@@ -39,12 +45,13 @@ class ConfigScene : public Scene {
  public:
   explicit ConfigScene(std::shared_ptr<Scene> from) : from(std::move(from)) {}
   void Draw(platform::Image& screen) override;
-  // The error of writing the settings file when the screen is left.
+  // Never an error: a failed write of the settings file is shown, not fatal.
   MaybeError Update() override;
 
   ConfigChoice chosen = VolBgm;
   bool isKeyWaiting = false;  // the next key or pad button pressed becomes the row's binding
   std::shared_ptr<Scene> from;
+  int saveFailedFrames = 0;   // frames left of the failed-save message; the screen is then left
 
  private:
   void Capture();

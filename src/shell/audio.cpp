@@ -118,6 +118,10 @@ void CloseAudio() {
 
 void PlaySE(const SoundInfo& src) { PlayOn(CurrentOutput(), src); }
 
+void SetSeVolume(std::int64_t volume) {
+  std::atomic_ref<std::int64_t>(conf.VolSe).store(volume, std::memory_order_relaxed);
+}
+
 void PlaySEbyName(std::string_view seName) {
   if (const SoundInfo* s = FindByName(SeList, seName)) {
     PlaySE(*s);

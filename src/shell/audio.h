@@ -113,6 +113,9 @@ void PlaySEdelay(const SoundInfo& src, int delay);
 void ChangeBgm(const SoundInfo& next);
 void ChangeBgmbyName(std::string_view bgmName);
 void ChangeBgmVolume(std::int64_t cur, std::int64_t next);
+// Sets the effect volume of the settings; delayed effects read it on their
+// own threads, so it is written atomically.
+void SetSeVolume(std::int64_t volume);
 void StopBgm();
 void PauseBgm();
 

@@ -1,9 +1,10 @@
 #include "shell/config.h"
 
-#include <cerrno>
+#include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <vector>
+
+#include "platform/file.h"
 
 namespace vs {
 
@@ -36,13 +37,21 @@ void KeepSettingsInRange(GlobalConfig& c) {
     KeepInRange(c.Pad.PadMap[i], 0, GamepadButtonCount - 1, d.Pad.PadMap[i]);
   }
   KeepInRange(c.Transparency, 50, 100, d.Transparency);
+  // Every button on one code (all zero when the file has no bindings at all)
+  // leaves the game unplayable; the game itself never writes that.
+  auto allSame = [](const std::array<std::int64_t, 10>& m) {
+    return std::all_of(m.begin(), m.end(), [&](std::int64_t v) { return v == m[0]; });
+  };
+  if (allSame(c.Pad.KeyMap)) c.Pad.KeyMap = d.Pad.KeyMap;
+  if (allSame(c.Pad.PadMap)) c.Pad.PadMap = d.Pad.PadMap;
 }
 
 }  // namespace
 
 MaybeError LoadConfig() {
-  std::FILE* f = std::fopen(ConfigFileName, "rb");
-  if (f == nullptr) return GameError{std::string("open ") + ConfigFileName + ": " + std::strerror(errno)};
+  std::string why;
+  std::FILE* f = platform::OpenRegularFile(ConfigFileName, &why);
+  if (f == nullptr) return GameError{why};
   GlobalConfig read;  // fresh: fields the file lacks stay zero
   MaybeError err = rs::DecodeFile(f, read);
   std::fclose(f);

@@ -45,7 +45,9 @@ inline constexpr const char* ConfigFileName = "./config";
 // Start-up: the settings from the file, or the defaults when it cannot be read.
 void ConfigInit();
 // Reads the file into conf. A value out of its range takes that field's
-// default; on error conf is left as it was.
+// default, and a binding table with every button on one code (a file without
+// bindings gives all zeros) takes the default table; on error conf is left as
+// it was. Only a regular file is read: anything else counts as missing.
 MaybeError LoadConfig();
 // Writes conf to the file; the old file stays whole when the write fails.
 MaybeError SaveConfig();

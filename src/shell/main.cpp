@@ -4,6 +4,7 @@
 
 #include "platform/clock.h"
 #include "platform/embed.h"
+#include "platform/file.h"
 #include "platform/input.h"
 #include "platform/loop.h"
 #include "data/img.h"
@@ -37,7 +38,7 @@ std::string GetSaveFileName(int slot) { return Sprintf("savedata%02d.gob", slot)
 bool ProbeSaveFiles() {
   bool any = false;
   for (int i = 0; i < SaveSlotCount; ++i) {
-    if (std::FILE* f = std::fopen(GetSaveFileName(i).c_str(), "rb")) {
+    if (std::FILE* f = platform::OpenRegularFile(GetSaveFileName(i))) {
       std::fclose(f);
       any = true;
     }
@@ -154,10 +155,13 @@ int RunMain(StartupHooks hooks) {
   MaybeError initErr = initialize();
 
   const std::string title = std::string("ヴェノスピア") + "\u3000" + GetVersionString();
-  data::PendingImages firstPictures(startupHooks.firstScenePictures);
+  // No thread of ours may run while the video subsystem starts: it may fork a
+  // session-bus helper, and a child that inherits an allocator lock held by
+  // another thread hangs, and the parent waits on it for ever.
   if (auto err = platform::InitVideo(platform::VideoOptions{ScreenWidth, ScreenHeight, title, false})) {
     StopProgram(*err);
   }
+  data::PendingImages firstPictures(startupHooks.firstScenePictures);
   platform::SetWindowSize(ScreenWidth, ScreenHeight);
   platform::SetWindowTitle(title);
   platform::SetWindowResizable(true);

@@ -387,6 +387,8 @@ namespace {
 
 constexpr std::int64_t kComplexId = 7;
 constexpr std::int64_t kLastBuiltinId = 23;
+// What an entry of a map or table of the reader costs beside its own bytes.
+constexpr std::uint64_t kNodeBytes = 64;
 
 bool IsSkippableBuiltin(std::int64_t id) { return id >= kBoolId && id <= kComplexId; }
 
@@ -434,7 +436,7 @@ bool ReadWireType(Reader& r, WireType& wt) {
         return ReadFields(r, 1, [&](std::int64_t g) {
           if (g == 0) return ReadCommon(r);
           std::uint64_t n;
-          if (!r.Count(n)) return false;
+          if (!r.Count(n) || !r.Charge(n, sizeof(wt.fields[0]))) return false;
           wt.fields.reserve(n);
           for (std::uint64_t i = 0; i < n; ++i) {
             std::string name;
@@ -462,11 +464,12 @@ bool ReadWireType(Reader& r, WireType& wt) {
 // Builds, once per file, how each stream type decodes into each declared type.
 class Compiler {
  public:
-  explicit Compiler(const WireTable& wires) : wires_(wires) {}
+  Compiler(const WireTable& wires, std::uint64_t& budget) : wires_(wires), budget_(budget) {}
 
   const Plan* Compile(std::int64_t wire, const TypeInfo& t) {
     auto key = std::make_pair(wire, &t);
     if (auto it = plans_.find(key); it != plans_.end()) return it->second.get();
+    if (!Charge(sizeof(Plan) + kNodeBytes)) return nullptr;
     auto owned = std::make_unique<Plan>();
     Plan* p = owned.get();
     p->type = &t;
@@ -485,12 +488,14 @@ class Compiler {
         return p->elem ? p : nullptr;
       case Kind::List:
         if (wt->kind != WireType::K::List) return Mismatch(t, wire);
+        p->elemMinBytes = MinBytes(wt->elem, 0);
         p->elem = Compile(wt->elem, t.elem.Type());
         return p->elem ? p : nullptr;
       case Kind::SelfEncoded:
         return wt->kind == WireType::K::SelfEncoded ? p : Mismatch(t, wire);
       case Kind::Record: {
         if (wt->kind != WireType::K::Record) return Mismatch(t, wire);
+        if (!Charge(wt->fields.size() * sizeof(Plan::Field))) return nullptr;
         p->fields.resize(wt->fields.size());
         std::size_t matched = 0;
         for (std::size_t i = 0; i < wt->fields.size(); ++i) {
@@ -533,12 +538,33 @@ class Compiler {
     if (error_.empty()) error_ = std::move(text);
     return nullptr;
   }
+  bool Charge(std::uint64_t bytes) {
+    if (bytes > budget_) {
+      Fail("a value too large to read");
+      return false;
+    }
+    budget_ -= bytes;
+    return true;
+  }
+  // The fewest bytes a value of a stream type takes: one for anything that
+  // can be empty, the count and every element for an array.
+  std::uint64_t MinBytes(std::int64_t wire, int depth) const {
+    if (wire == kComplexId) return 2;
+    const WireType* wt = wires_.Find(wire);
+    if (wt == nullptr || wt->kind != WireType::K::Array || depth > kMaxDepth) return 1;
+    const std::uint64_t each = MinBytes(wt->elem, depth + 1);
+    const auto len = static_cast<std::uint64_t>(wt->len);
+    constexpr std::uint64_t kHuge = std::uint64_t{1} << 40;  // more than any message
+    if (len != 0 && each > kHuge / len) return kHuge;
+    return std::min(kHuge, 1 + len * each);
+  }
   const Plan* Mismatch(const TypeInfo& t, std::int64_t wire) {
     if (wire <= 0 || (wire > kLastBuiltinId && wires_.Find(wire) == nullptr)) return Fail("an undefined type id");
     return Fail("type mismatch: the stream's type " + std::to_string(wire) + " is no " + t.name);
   }
 
   const WireTable& wires_;
+  std::uint64_t& budget_;
   std::map<std::pair<std::int64_t, const TypeInfo*>, std::unique_ptr<Plan>> plans_;
   std::string error_;
 };
@@ -562,6 +588,7 @@ class MemorySource final : public Source {
     std::size_t used = head.Remaining();
     const std::uint8_t* body = end_ - used;
     if (len > used) return Err("the stream ends inside a message");
+    if (len > kMaxMessageBytes) return Err("a message too large");
     msg = std::span<const std::uint8_t>(body, len);
     p_ = body + len;
     return std::nullopt;
@@ -589,7 +616,7 @@ class FileSource final : public Source {
         len = (len << 8) | static_cast<std::uint64_t>(d);
       }
     }
-    if (len > kMaxMessage) return Err("a message too large");
+    if (len > kMaxMessageBytes) return Err("a message too large");
     // Grows only as bytes arrive, so a damaged length costs no more memory than the file holds.
     buf_.clear();
     while (buf_.size() < len) {
@@ -605,7 +632,6 @@ class FileSource final : public Source {
   }
 
  private:
-  static constexpr std::uint64_t kMaxMessage = std::uint64_t{1} << 30;
   MaybeError ReadError() { return Err(std::string("read: ") + std::strerror(errno)); }
   std::FILE* f_;
   std::vector<std::uint8_t> buf_;
@@ -613,10 +639,11 @@ class FileSource final : public Source {
 
 MaybeError DecodeStream(Source& src, const TypeInfo& t, void* dest) {
   WireTable wires;
+  std::uint64_t budget = kMaxReadBytes;
   for (;;) {
     std::span<const std::uint8_t> msg;
     if (auto err = src.Next(msg)) return err;
-    Reader r(msg.data(), msg.data() + msg.size(), &wires);
+    Reader r(msg.data(), msg.data() + msg.size(), &wires, &budget);
     std::int64_t id;
     if (!r.Int(id)) return Err(r.Error());
     if (id == 0 || id == std::numeric_limits<std::int64_t>::min()) return Err("an invalid type id");
@@ -625,7 +652,7 @@ MaybeError DecodeStream(Source& src, const TypeInfo& t, void* dest) {
       if (def <= kLastBuiltinId) return Err("a definition of a built-in type");
       if (wires.Find(def) != nullptr) return Err("a type defined twice");
       WireType wt;
-      if (!ReadWireType(r, wt)) return Err(r.Error());
+      if (!r.Charge(1, sizeof(WireType) + kNodeBytes) || !ReadWireType(r, wt)) return Err(r.Error());
       if (r.Remaining() != 0) return Err("extra data in a type definition");
       wires.types.emplace(def, std::move(wt));
       continue;
@@ -633,7 +660,7 @@ MaybeError DecodeStream(Source& src, const TypeInfo& t, void* dest) {
     const WireType* wt = wires.Find(id);
     if (wt == nullptr && id > kLastBuiltinId) return Err("a value of an undefined type");
     if (wt == nullptr || wt->kind != WireType::K::Record) return Err("the value is not a record");
-    Compiler c(wires);
+    Compiler c(wires, budget);
     const Plan* p = c.Compile(id, t);
     if (p == nullptr) return Err(c.Error());
     if (!DecodeRecord(r, dest, *p)) return Err(r.Error());
@@ -783,8 +810,14 @@ MaybeError ReplaceFile(const std::string& path, std::span<const std::uint8_t> by
     existed = true;
   }
   std::string tmp = path + ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  // Non-blocking, so a FIFO in the temporary file's place fails at once
+  // instead of waiting for a reader; only a regular file is written.
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
   if (fd < 0) return ErrnoError("open", tmp, errno);
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return GameError{"open " + tmp + ": not a regular file"};
+  }
   auto fail = [&](const char* op, int err, bool closeFd) {
     if (closeFd) calls.close(fd);
     ::unlink(tmp.c_str());

@@ -50,6 +50,12 @@ constexpr std::int64_t kBoolId = 1, kIntId = 2, kUintId = 3, kFloatId = 4, kByte
 constexpr std::int64_t kFirstUserId = 65;
 // Deepest nesting of records, arrays and lists a reader follows.
 constexpr int kMaxDepth = 100;
+// The longest message a reader takes, and the most memory one read may give
+// the value and the stream's type descriptions. A list element can take one
+// byte in a file and a whole record in memory; the game's own files need a
+// small fraction of either.
+constexpr std::uint64_t kMaxMessageBytes = std::uint64_t{16} << 20;
+constexpr std::uint64_t kMaxReadBytes = std::uint64_t{64} << 20;
 
 template <class T>
 struct Tag {};
@@ -133,7 +139,10 @@ class Writer {
 // A bounded cursor over one message.
 class Reader {
  public:
-  Reader(const std::uint8_t* p, const std::uint8_t* end, const WireTable* wires) : p_(p), end_(end), wires_(wires) {}
+  // budget: what the read may still allocate, shared by every message of a
+  // stream; none for a reader that allocates nothing.
+  Reader(const std::uint8_t* p, const std::uint8_t* end, const WireTable* wires, std::uint64_t* budget = nullptr)
+      : p_(p), end_(end), wires_(wires), budget_(budget) {}
 
   bool Uint(std::uint64_t& v) {
     if (p_ == end_) return Fail("unexpected end of message");
@@ -182,6 +191,13 @@ class Reader {
     return true;
   }
   std::size_t Remaining() const { return static_cast<std::size_t>(end_ - p_); }
+  // Takes n times each bytes from the budget, or fails when they are not there.
+  bool Charge(std::uint64_t n, std::uint64_t each) {
+    if (budget_ == nullptr || each == 0) return true;
+    if (n > *budget_ / each) return Fail("a value too large to read");
+    *budget_ -= n * each;
+    return true;
+  }
   bool Enter() {
     if (++depth_ > kMaxDepth) return Fail("values nested too deeply");
     return true;
@@ -199,6 +215,7 @@ class Reader {
   const std::uint8_t* p_;
   const std::uint8_t* end_;
   const WireTable* wires_;
+  std::uint64_t* budget_;
   int depth_ = 0;
   std::string error_;
 };
@@ -267,6 +284,7 @@ struct Plan {
   const TypeInfo* type = nullptr;
   std::int64_t wire = 0;
   const Plan* elem = nullptr;  // arrays and lists
+  std::uint64_t elemMinBytes = 1;  // lists: the fewest bytes an element takes in the stream
   struct Field {
     const FieldInfo* dest = nullptr;  // none: skipped
     std::int64_t wire = 0;
@@ -475,6 +493,7 @@ Slot SlotFor() {
     s.encode = [](Writer& w, const TypeInfo& t, const void* v) { EncodeRecord(w, t, &**static_cast<const M*>(v)); };
     s.decode = [](Reader& r, void* v, const Plan& p) {
       auto& ref = *static_cast<M*>(v);
+      if (!r.Charge(1, sizeof(typename R::Target))) return false;
       R::Make(ref);  // a new record whenever the stream has one
       return DecodeRecord(r, &*ref, p);
     };
@@ -505,12 +524,27 @@ void EncodeElem(Writer& w, const Slot& s, const E& e) {
   }
 }
 
+// The memory an element of a list or array needs beyond its own storage: the
+// record a reference gets.
+template <class E>
+constexpr std::uint64_t RecordBehind() {
+  if constexpr (IsReference<E>) {
+    return sizeof(typename RefTraits<E>::Target);
+  } else {
+    return 0;
+  }
+}
+
+// The list or array holding the element has paid for the record behind a reference.
 template <class E>
 bool DecodeElem(Reader& r, const Slot& s, const Plan& p, E& e) {
   if constexpr (kScalar<E>) {
     return ReadScalar(r, e);
   } else if constexpr (IsRecord<E>) {
     return DecodeRecord(r, &e, p);
+  } else if constexpr (IsReference<E>) {
+    RefTraits<E>::Make(e);
+    return DecodeRecord(r, &*e, p);
   } else {
     return s.decode(r, &e, p);
   }
@@ -528,6 +562,7 @@ bool DecodeArrayOp(Reader& r, void* v, const Plan& p) {
   std::uint64_t n;
   if (!r.Uint(n)) return false;
   if (n != a.size()) return r.Fail("array count differs from its length");
+  if (!r.Charge(n, RecordBehind<typename ArrayTraits<A>::Elem>())) return false;
   if (!r.Enter()) return false;
   for (auto& e : a) {
     if (!DecodeElem(r, p.type->elem, *p.elem, e)) return false;
@@ -545,14 +580,16 @@ void EncodeListOp(Writer& w, const TypeInfo& t, const void* v) {
 template <class L>
 bool DecodeListOp(Reader& r, void* v, const Plan& p) {
   auto& l = *static_cast<L*>(v);
+  using E = typename ListTraits<L>::Elem;
   std::uint64_t n;
-  if (!r.Count(n)) return false;  // every element takes at least one byte
+  if (!r.Uint(n)) return false;
+  // No more elements than the rest of the message holds at their smallest,
+  // and no more memory for them than the read may still take.
+  if (n > r.Remaining() / p.elemMinBytes) return r.Fail("count runs past the message");
+  if (!r.Charge(n, sizeof(E) + RecordBehind<E>())) return false;
   if (!r.Enter()) return false;
   l.clear();
-  if constexpr (requires { l.reserve(0); }) {
-    using E = typename ListTraits<L>::Elem;
-    l.reserve(std::min<std::uint64_t>(n, (std::size_t{1} << 20) / sizeof(E) + 1));
-  }
+  if constexpr (requires { l.reserve(0); }) l.reserve(n);
   for (std::uint64_t i = 0; i < n; ++i) {
     l.emplace_back();
     if (!DecodeElem(r, p.type->elem, *p.elem, l.back())) return false;

@@ -2,14 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "harness/harness.h"
 #include "platform/input.h"
 #include "screens/titlescene.h"
 #include "shell/audio.h"
 #include "shell/config.h"
+#include "shell/recordstream.h"
 
 namespace vs {
 namespace {
@@ -298,18 +303,105 @@ TEST_F(Settings, LeavingWithoutChangesKeepsEveryValue) {
   EXPECT_EQ(conf.Pad.PadMap, before.Pad.PadMap);
 }
 
-TEST_F(Settings, AFailedWriteEndsTheLoopAndKeepsTheChanges) {
+// Writes that fail on the way: the disk is full, or the new file cannot be
+// put in place.
+long FullDiskWrite(int, const void*, std::size_t) {
+  errno = ENOSPC;
+  return -1;
+}
+int FailingRename(const char*, const char*) {
+  errno = EXDEV;
+  return -1;
+}
+
+TEST_F(Settings, AFailedWriteIsShownAndTheScreenIsLeftAsUsual) {
+  struct Case {
+    const char* name;
+    std::function<void()> breakIt;
+    const char* errorStart;
+  };
+  const rs::FileCalls real = rs::RealFileCalls();
+  static rs::FileCalls fullDisk, noRename;
+  fullDisk = real;
+  fullDisk.write = &FullDiskWrite;
+  noRename = real;
+  noRename.rename = &FailingRename;
+  const Case cases[] = {
+      // Something in the temporary file's place: the folder takes no new file.
+      {"the temporary file cannot be made", [] { std::filesystem::create_directory("config.tmp"); }, "open ./config.tmp"},
+      {"the disk is full", [] { rs::SetFileCallsForTesting(&fullDisk); }, "write ./config.tmp"},
+      {"the new file cannot replace the old", [] { rs::SetFileCallsForTesting(&noRename); }, "rename ./config"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    test::ScratchDir dir;
+    ASSERT_FALSE(SaveConfig());
+    const std::vector<std::uint8_t> old = test::ReadAll("./config");
+    ASSERT_FALSE(old.empty());
+    c.breakIt();
+    test::LogCapture log;
+
+    scene->chosen = VolSe;
+    Tap({L});
+    Tap({B});
+    rs::SetFileCallsForTesting(nullptr);
+    EXPECT_FALSE(run->lastError);  // the game goes on
+    EXPECT_EQ(g.scene, scene);     // showing the message for a moment
+    EXPECT_GT(scene->saveFailedFrames, 0);
+    EXPECT_EQ(Played(SeUnable.FileName).size(), 1u);
+    EXPECT_TRUE(Played(SeCancel.FileName).empty());
+    EXPECT_NE(log.Text().find(c.errorStart), std::string::npos) << log.Text();
+
+    // Buttons do nothing meanwhile; about two seconds later the parent is back.
+    run->Run(SaveFailedMessageFrames - 2, {{run->Frame() + 1, {Left}}, {run->Frame() + 3, {B}}, {run->Frame() + 5, {}}});
+    EXPECT_EQ(g.scene, scene);
+    EXPECT_EQ(conf.VolSe, 90);
+    run->Run(1);
+    EXPECT_EQ(g.scene, parent);
+    run->Run(1);
+    EXPECT_EQ(parent->updates, 1);
+    EXPECT_FALSE(run->lastError);
+
+    // The change stays in force; the old file is as it was.
+    EXPECT_EQ(conf.VolSe, 90);
+    EXPECT_EQ(test::ReadAll("./config"), old);
+    EXPECT_FALSE(std::filesystem::is_regular_file("./config.tmp"));
+    TearDown();
+  }
+}
+
+TEST_F(Settings, TheFailedSaveMessageIsCentredOverTheScreen) {
+  if (!test::EnsureVideo()) GTEST_SKIP() << "no renderer";
   test::ScratchDir dir;
-  // A directory in the file's place cannot be replaced by the new file.
-  std::filesystem::create_directory("config");
-  std::ofstream("config/keep") << "x";
-  scene->chosen = VolSe;
-  Tap({L});
+  std::filesystem::create_directory("config.tmp");
+  auto before = run->Draw();
   Tap({B});
-  ASSERT_TRUE(run->lastError);
-  EXPECT_FALSE(run->lastError->text.empty());
-  EXPECT_EQ(g.scene, scene);
-  EXPECT_EQ(conf.VolSe, 90);
+  ASSERT_EQ(scene->saveFailedFrames, SaveFailedMessageFrames - 1);
+  auto shown = run->Draw();
+  if (const char* shots = std::getenv("VS_SHOTS")) test::WritePNG(std::string(shots) + "/settings_save_failed.png", shown);
+  // Inside the pop-up's panel, white text lights the middle of the screen and
+  // stays within a band around it, both halves alike.
+  auto px = shown.ReadPixels();
+  int left = 0, right = 0, outside = 0;
+  for (int y = 160; y < 560; ++y) {
+    for (int x = 300; x < 980; ++x) {
+      platform::Color c = test::PixelAt(px, ScreenWidth, x, y);
+      if (c.r < 200 || c.g < 200 || c.b < 200) continue;
+      if (y < 330 || y > 390) {
+        ++outside;
+      } else {
+        ++(x < ScreenWidth / 2 ? left : right);
+      }
+    }
+  }
+  EXPECT_GT(left, 200);
+  EXPECT_GT(right, 200);
+  EXPECT_LT(std::abs(left - right), (left + right) / 4);
+  EXPECT_EQ(outside, 0);
+  // The rows underneath are dimmed by the pop-up.
+  auto p = before.At(640, 420), q = shown.At(640, 420);
+  EXPECT_NE(p.r + p.g + p.b, q.r + q.g + q.b);
 }
 
 TEST_F(Settings, WindowRowTogglesFullscreenAndComesBackAtTheDefaultSize) {

@@ -178,7 +178,7 @@ TEST_F(AudioTest, DelayedEffectsFireInOrderOfTheirTimeAndReadTheVolumeWhenTheyWa
 
   clock.AdvanceMillis(150);
   ASSERT_TRUE(WaitForPlayers(1));
-  conf.VolSe = 50;
+  SetSeVolume(50);  // as the settings screen does, while the two later effects wait
   clock.AdvanceMillis(100);
   ASSERT_TRUE(WaitForPlayers(2));
   clock.AdvanceMillis(100);

@@ -1,12 +1,16 @@
 #include "shell/config.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <iterator>
 
 #include "harness/harness.h"
@@ -131,6 +135,25 @@ TEST_F(ConfigFile, DamagedFilesGiveEveryDefault) {
   EXPECT_TRUE(LoadConfig().has_value());
 }
 
+TEST_F(ConfigFile, AFifoReadsAsMissingWithoutWaiting) {
+  ASSERT_EQ(mkfifo("./config", 0666), 0);
+  conf = Garbage();
+  auto done = std::async(std::launch::async, [] { ConfigInit(); });
+  if (done.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+    ADD_FAILURE() << "start-up waited for a writer of the settings FIFO";
+    int w = open("./config", O_WRONLY | O_NONBLOCK);  // lets it go on
+    if (w >= 0) close(w);
+  }
+  done.get();
+  ExpectConf(GlobalConfig::Defaults());
+  // Leaving the settings screen then replaces the FIFO with a real file.
+  ASSERT_FALSE(SaveConfig());
+  EXPECT_TRUE(std::filesystem::is_regular_file("./config"));
+  conf = Garbage();
+  ConfigInit();
+  ExpectConf(GlobalConfig::Defaults());
+}
+
 // Settings files as another writer might have left them: the record under
 // the same name with fields added or missing.
 struct ExtendedConfig {
@@ -195,12 +218,26 @@ TEST_F(ConfigFile, MissingFieldsKeepZeroUnlessThatIsOutOfRange) {
   ExpectConf(want);
 }
 
+// A settings file without any bindings, as a damaged or foreign file may be.
+struct NoPadConfig {
+  std::int64_t VolBgm = 0;
+  std::int64_t VolSe = 0;
+  std::int64_t Transparency = 0;
+};
+inline const rs::RecordType& DescribeRecord(rs::Tag<NoPadConfig>) {
+  static const auto t = rs::Record<NoPadConfig>("GlobalConfig", rs::Field("VolBgm", &NoPadConfig::VolBgm),
+                                                rs::Field("VolSe", &NoPadConfig::VolSe),
+                                                rs::Field("Transparency", &NoPadConfig::Transparency));
+  return t;
+}
+
 TEST_F(ConfigFile, OutOfRangeValuesTakeTheirFieldsDefault) {
   const GlobalConfig d = GlobalConfig::Defaults();
   struct Row {
     const char* what;
     std::function<void(GlobalConfig&)> damage;
     std::function<void(GlobalConfig&)> expect;  // applied to the saved record
+    bool withoutPad = false;                    // the file lacks the bindings
   };
   const Row rows[] = {
       {"music volume 10000", [](GlobalConfig& c) { c.VolBgm = 10000; }, [&](GlobalConfig& c) { c.VolBgm = d.VolBgm; }},
@@ -219,6 +256,20 @@ TEST_F(ConfigFile, OutOfRangeValuesTakeTheirFieldsDefault) {
       {"opacity 49", [](GlobalConfig& c) { c.Transparency = 49; }, [&](GlobalConfig& c) { c.Transparency = d.Transparency; }},
       {"opacity 101", [](GlobalConfig& c) { c.Transparency = 101; }, [&](GlobalConfig& c) { c.Transparency = d.Transparency; }},
       {"opacity 50", [](GlobalConfig& c) { c.Transparency = 50; }, [](GlobalConfig&) {}},
+      {"no bindings at all", [](GlobalConfig&) {}, [&](GlobalConfig& c) { c.Pad = d.Pad; }, true},
+      {"every key on code 0, every pad button 0",
+       [](GlobalConfig& c) {
+         c.Pad.KeyMap.fill(0);
+         c.Pad.PadMap.fill(0);
+       },
+       [&](GlobalConfig& c) { c.Pad = d.Pad; }},
+      {"every key on one code", [](GlobalConfig& c) { c.Pad.KeyMap.fill(26); },
+       [&](GlobalConfig& c) { c.Pad.KeyMap = d.Pad.KeyMap; }},
+      {"every pad button on one code", [](GlobalConfig& c) { c.Pad.PadMap.fill(12); },
+       [&](GlobalConfig& c) { c.Pad.PadMap = d.Pad.PadMap; }},
+      {"every key out of range", [](GlobalConfig& c) { c.Pad.KeyMap.fill(500); },
+       [&](GlobalConfig& c) { c.Pad.KeyMap = d.Pad.KeyMap; }},
+      {"two keys sharing one code", [](GlobalConfig& c) { c.Pad.KeyMap[1] = c.Pad.KeyMap[0]; }, [](GlobalConfig&) {}},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
@@ -226,7 +277,11 @@ TEST_F(ConfigFile, OutOfRangeValuesTakeTheirFieldsDefault) {
     saved.Transparency = 70;
     r.damage(saved);
     conf = saved;
-    ASSERT_FALSE(SaveConfig());
+    if (r.withoutPad) {
+      WriteRecord(NoPadConfig{saved.VolBgm, saved.VolSe, saved.Transparency});
+    } else {
+      ASSERT_FALSE(SaveConfig());
+    }
     conf = Garbage();
     ConfigInit();
     GlobalConfig want = saved;
@@ -313,6 +368,28 @@ TEST_F(ConfigFile, PermissionsOfTheFile) {
   ASSERT_EQ(stat("./config", &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);  // an existing file keeps its own
   umask(old);
+}
+
+TEST_F(ConfigFile, NoRegularFileInTheTemporaryFilesPlaceFailsAtOnce) {
+  conf = Custom();
+  ASSERT_FALSE(SaveConfig());
+  const Bytes old = ReadAll("./config");
+  ASSERT_EQ(mkfifo("./config.tmp", 0666), 0);
+  conf = GlobalConfig::Defaults();
+  auto save = std::async(std::launch::async, [] { return SaveConfig(); });
+  if (save.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+    ADD_FAILURE() << "the write waited for a reader of the FIFO";
+    int r = open("./config.tmp", O_RDONLY | O_NONBLOCK);  // lets it go on
+    save.wait();
+    if (r >= 0) close(r);
+  }
+  MaybeError err = save.get();
+  ASSERT_TRUE(err.has_value());
+  EXPECT_EQ(err->text.rfind("open ./config.tmp", 0), 0u) << err->text;
+  EXPECT_EQ(ReadAll("./config"), old);
+  struct stat st;
+  ASSERT_EQ(lstat("./config.tmp", &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));  // what is not ours is left alone
 }
 
 TEST_F(ConfigFile, WriteErrorWhenTheFileCannotBeOpened) {

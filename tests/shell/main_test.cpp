@@ -1,9 +1,19 @@
 #include "shell/main.h"
 
+#include <dirent.h>
+#include <dlfcn.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <future>
 
+#include "data/img.h"
 #include "harness/harness.h"
 #include "platform/loop.h"
 #include "shell/config.h"
@@ -50,6 +60,19 @@ TEST(SaveProbe, AnyReadableSlotCounts) {
   EXPECT_FALSE(ProbeSaveFiles());
   std::ofstream(GetSaveFileName(7)) << "x";
   EXPECT_TRUE(ProbeSaveFiles());
+}
+
+TEST(SaveProbe, SlotsThatAreNoFilesCountAsAbsentWithoutWaiting) {
+  test::ScratchDir dir;
+  ASSERT_EQ(mkfifo(GetSaveFileName(2).c_str(), 0666), 0);
+  std::filesystem::create_directory(GetSaveFileName(5));
+  auto probe = std::async(std::launch::async, [] { return ProbeSaveFiles(); });
+  if (probe.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+    ADD_FAILURE() << "the probe waited for a writer of a FIFO slot";
+    int w = open(GetSaveFileName(2).c_str(), O_WRONLY | O_NONBLOCK);  // lets it go on
+    if (w >= 0) close(w);
+  }
+  EXPECT_FALSE(probe.get());
 }
 
 // A scene that counts its updates and names itself.
@@ -237,6 +260,59 @@ TEST(RunMainExit, UpdateErrorEndsWithStatusOne) {
         std::exit(RunMain(std::move(hooks)));
       },
       ::testing::ExitedWithCode(1), "");
+}
+
+// The threads of the process now.
+int ThreadCount() {
+  int n = 0;
+  if (DIR* d = opendir("/proc/self/task")) {
+    while (dirent* e = readdir(d)) {
+      if (e->d_name[0] != '.') ++n;
+    }
+    closedir(d);
+  }
+  return n;
+}
+
+// Threads alive when the video subsystem last began to start, seen by
+// standing in for SDL's own entry point (SDL_INIT_VIDEO is 0x20).
+std::atomic<int> threadsAtVideoStart{-1};
+
+}  // namespace
+}  // namespace vs
+
+extern "C" int SDL_InitSubSystem(std::uint32_t flags) {
+  if (flags & 0x20u) vs::threadsAtVideoStart = vs::ThreadCount();
+  using Fn = int (*)(std::uint32_t);
+  static Fn real = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "SDL_InitSubSystem"));
+  return real ? real(flags) : -1;
+}
+
+namespace vs {
+namespace {
+
+// Starting the video subsystem may fork a session-bus helper; a thread of ours
+// holding an allocator lock then would hang the child and so start-up. So no
+// thread of ours may be alive then, although the first screen's pictures are
+// decoded on one. The exit status of a whole start-up with pictures to decode:
+// 0 when it ran and no thread was alive beside those before it as video started.
+int StartWatchingThreads() {
+  test::ScratchDir dir;
+  StartupHooks hooks;
+  hooks.firstScenePictures = {std::string(data::TitleBack), std::string(data::TitleLogo),
+                              std::string(data::ConfigBackground), std::string(data::SaveBackground)};
+  hooks.makeTitle = [](bool) { return std::make_shared<EndingScene>(false); };
+  const int before = ThreadCount();
+  const int status = RunMain(std::move(hooks));
+  const int during = threadsAtVideoStart;
+  if (status == 0 && during == before) return 0;
+  std::fprintf(stderr, "status %d; threads before start-up %d, when video started %d\n", status, before, during);
+  return 3;
+}
+
+TEST(RunMainStartup, NoThreadOfOursRunsWhileTheVideoSubsystemStarts) {
+  ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+  EXPECT_EXIT(std::exit(StartWatchingThreads()), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(RunMainExit, QuitEndsWithStatusZero) {

@@ -1,12 +1,55 @@
 #include "shell/recordstream.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <new>
 
 #include "shell/config.h"
+
+// Every allocation of this program is counted, so a test can see the most
+// memory a read took.
+namespace {
+std::atomic<std::size_t> liveBytes{0}, peakBytes{0};
+void* CountedNew(std::size_t n) {
+  void* p = std::malloc(n == 0 ? 1 : n);
+  if (p == nullptr) throw std::bad_alloc();
+  const std::size_t size = malloc_usable_size(p);
+  const std::size_t now = liveBytes.fetch_add(size) + size;
+  std::size_t peak = peakBytes.load();
+  while (now > peak && !peakBytes.compare_exchange_weak(peak, now)) {
+  }
+  return p;
+}
+void CountedDelete(void* p) noexcept {
+  if (p == nullptr) return;
+  liveBytes.fetch_sub(malloc_usable_size(p));
+  std::free(p);
+}
+}  // namespace
+void* operator new(std::size_t n) { return CountedNew(n); }
+void* operator new[](std::size_t n) { return CountedNew(n); }
+void operator delete(void* p) noexcept { CountedDelete(p); }
+void operator delete[](void* p) noexcept { CountedDelete(p); }
+void operator delete(void* p, std::size_t) noexcept { CountedDelete(p); }
+void operator delete[](void* p, std::size_t) noexcept { CountedDelete(p); }
+// The no-throw forms too: a library's allocation must never reach another allocator's delete.
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+  try {
+    return CountedNew(n);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { CountedDelete(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { CountedDelete(p); }
 
 namespace vs {
 namespace {
@@ -785,6 +828,140 @@ TEST(RecordStreamFailures, HandMadeStreamsOfTheRightShapeRead) {
   int depth = 0;
   for (const Target* p = &deep; p->Next; p = p->Next.get()) ++depth;
   EXPECT_EQ(depth, rs::kMaxDepth - 5);
+}
+
+// A record that is big in memory and can take one byte in a stream.
+struct Heavy {
+  std::array<std::int64_t, 250> Pad{};
+  std::string Name;
+};
+inline const rs::RecordType& DescribeRecord(rs::Tag<Heavy>) {
+  static const auto t = rs::Record<Heavy>("Heavy", rs::Field("Name", &Heavy::Name));
+  return t;
+}
+struct Holder {
+  std::vector<Heavy> Items;
+  std::deque<Heavy> Queue;
+  std::vector<std::shared_ptr<Heavy>> Refs;
+  std::vector<std::vector<std::int64_t>> Lists;
+  std::vector<std::array<std::int64_t, 4>> Quads;
+};
+inline const rs::RecordType& DescribeRecord(rs::Tag<Holder>) {
+  static const auto t = rs::Record<Holder>("Holder", rs::Field("Items", &Holder::Items),
+                                           rs::Field("Queue", &Holder::Queue), rs::Field("Refs", &Holder::Refs),
+                                           rs::Field("Lists", &Holder::Lists), rs::Field("Quads", &Holder::Quads));
+  return t;
+}
+
+// Holder's streams: one list field (by its step) with count elements of the
+// given bytes each.
+Bytes HolderDefs() {
+  return Cat({RecordDef(65, {{"Items", 66}, {"Queue", 66}, {"Refs", 66}, {"Lists", 68}, {"Quads", 70}}),
+              ListDef(66, 67), RecordDef(67, {{"Name", 6}}), ListDef(68, 69), ListDef(69, 2), ListDef(70, 71),
+              ArrayDef(71, 2, 4)});
+}
+Bytes HolderStream(int step, std::uint64_t count, const Bytes& element) {
+  Bytes payload = Cat({B({step}), U(count)});
+  const std::size_t start = payload.size();
+  payload.resize(start + count * element.size() + 1);
+  if (element.size() == 1) {
+    std::memset(payload.data() + start, element[0], count);
+  } else {
+    for (std::uint64_t i = 0; i < count; ++i) std::memcpy(payload.data() + start + i * element.size(), element.data(), element.size());
+  }
+  payload.back() = 0x00;
+  Bytes out = HolderDefs();
+  const Bytes id = I(65);
+  const Bytes head = Cat({U(id.size() + payload.size()), id});
+  out.insert(out.end(), head.begin(), head.end());
+  out.insert(out.end(), payload.begin(), payload.end());
+  return out;
+}
+
+TEST(RecordStreamLimits, HugeElementCountsFailWithinASmallMemoryBudget) {
+  struct Row {
+    const char* what;
+    int step;
+    std::uint64_t count;
+    Bytes element;
+    const char* error;
+  };
+  const Row rows[] = {
+      {"a million records of one byte each", 1, 1000000, B({0x00}), "a value too large to read"},
+      {"a million records in a deque", 2, 1000000, B({0x00}), "a value too large to read"},
+      {"a million references to records", 3, 1000000, B({0x00}), "a value too large to read"},
+      {"four million empty lists", 4, 4000000, B({0x00}), "a value too large to read"},
+      // An array of four takes five bytes at least: the count alone is too high.
+      {"arrays counted past what the bytes hold", 5, 300000, B({0x00}), "count runs past the message"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    Bytes stream = HolderStream(r.step, r.count, r.element);
+    // Within the budget, from memory and from a file alike: a few times the
+    // stream itself, nowhere near what the counts would take.
+    const std::size_t allowed = 2 * stream.size() + (std::size_t{4} << 20);
+    {
+      const std::size_t base = liveBytes.load();
+      peakBytes = base;
+      Holder h;
+      MaybeError err = rs::Decode(stream, h);
+      ASSERT_TRUE(err.has_value());
+      EXPECT_EQ(err->text, std::string("record stream: ") + r.error);
+      EXPECT_LT(peakBytes.load() - base, allowed);
+    }
+    std::FILE* f = std::tmpfile();
+    ASSERT_NE(f, nullptr);
+    std::fwrite(stream.data(), 1, stream.size(), f);
+    std::rewind(f);
+    {
+      const std::size_t base = liveBytes.load();
+      peakBytes = base;
+      Holder h;
+      MaybeError err = rs::DecodeFile(f, h);
+      ASSERT_TRUE(err.has_value());
+      EXPECT_EQ(err->text, std::string("record stream: ") + r.error);
+      EXPECT_LT(peakBytes.load() - base, allowed);
+    }
+    std::fclose(f);
+  }
+}
+
+TEST(RecordStreamLimits, ListsOfAPlausibleSizeStillRead) {
+  const struct {
+    int step;
+    std::uint64_t count;
+    Bytes element;
+  } rows[] = {
+      {1, 10000, Cat({B({0x01, 0x03}), Str("abc"), B({0x00})})},
+      {3, 10000, B({0x00})},
+      {4, 100000, B({0x01, 0x02})},
+      {5, 100000, B({0x04, 0x02, 0x04, 0x06, 0x08})},
+  };
+  for (const auto& r : rows) {
+    Holder h;
+    MaybeError err = rs::Decode(HolderStream(r.step, r.count, r.element), h);
+    ASSERT_FALSE(err) << err->text;
+    const std::size_t sizes[] = {h.Items.size(), h.Queue.size(), h.Refs.size(), h.Lists.size(), h.Quads.size()};
+    EXPECT_EQ(sizes[r.step - 1], r.count);
+  }
+}
+
+TEST(RecordStreamLimits, AMessageLongerThanAnyOfTheGamesFails) {
+  Bytes big = HolderStream(4, rs::kMaxMessageBytes, B({0x00}));
+  Holder h;
+  MaybeError err = rs::Decode(big, h);
+  ASSERT_TRUE(err.has_value());
+  EXPECT_NE(err->text.find("a message too large"), std::string::npos) << err->text;
+  // A file that only claims such a length fails before it is read.
+  Bytes claim = Cat({HolderDefs(), B({0xFC, 0x10, 0x00, 0x00, 0x00})});  // 256 MiB
+  std::FILE* f = std::tmpfile();
+  ASSERT_NE(f, nullptr);
+  std::fwrite(claim.data(), 1, claim.size(), f);
+  std::rewind(f);
+  err = rs::DecodeFile(f, h);
+  std::fclose(f);
+  ASSERT_TRUE(err.has_value());
+  EXPECT_NE(err->text.find("a message too large"), std::string::npos) << err->text;
 }
 
 TEST(RecordStreamFailures, EveryCutOfAValidStreamFails) {
