@@ -12,6 +12,7 @@
 #include "campaign/chapterinfo.h"
 #include "campaign/chaptermap.h"
 #include "platform/clock.h"
+#include "platform/file.h"
 #include "rules/party.h"
 #include "rules/unitparam.h"
 #include "shell/logger.h"
@@ -205,8 +206,9 @@ std::optional<std::string> SaveDataFault(const SaveData& d) {
 
 MaybeError SaveSlotSet::ReloadSlot(int i) {
   const std::string name = GetSaveFileName(i);
-  std::FILE* f = std::fopen(name.c_str(), "rb");
-  if (!f) return GameError{Sprintf("open %s: %s", name, std::strerror(errno))};
+  std::string why;
+  std::FILE* f = platform::OpenRegularFile(name, &why);  // a FIFO in a slot's place must not hang the screen
+  if (!f) return GameError{why};
   auto d = std::make_shared<SaveData>();
   MaybeError err = rs::DecodeFile(f, *d);
   std::fclose(f);

@@ -155,7 +155,7 @@ MaybeError ConfigScene::Update() {
       // the file: the settings stay in force, the old file stays as it was.
       Warn("%s", err->text);
       PlaySE(SeUnable);
-      saveFailedFrames = SaveFailedMessageFrames;
+      saveFailedFrames = ConfigSaveFailedFrames;
     } else {
       PlaySE(SeCancel);
       g.scene = from;
@@ -224,8 +224,8 @@ void ConfigScene::Draw(platform::Image& screen) {
     screen.DrawImage(data::LoadImage(data::PopUpWindow), {});
     // Centred on the screen, where the pop-up's panel is.
     auto& big = GetGennoMinchoFont(28);
-    const platform::TextBounds box = TextBox(big, SaveFailedMessage);
-    platform::DrawText(screen, SaveFailedMessage, big, (ScreenWidth - box.W()) / 2 - box.minX,
+    const platform::TextBounds box = TextBox(big, ConfigSaveFailedMessage);
+    platform::DrawText(screen, ConfigSaveFailedMessage, big, (ScreenWidth - box.W()) / 2 - box.minX,
                        ScreenHeight / 2 - (box.minY + box.maxY) / 2, White);
   }
 }

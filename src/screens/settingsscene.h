@@ -32,8 +32,8 @@ constexpr ConfigChoice ButtonLeft = 13;
 constexpr ConfigChoice ConfigChoiceCount = 14;
 
 // How long the screen says that the settings could not be saved before it is left.
-constexpr int SaveFailedMessageFrames = 120;
-inline constexpr std::string_view SaveFailedMessage = "設定を保存できませんでした";
+constexpr int ConfigSaveFailedFrames = 120;
+inline constexpr std::string_view ConfigSaveFailedMessage = "設定を保存できませんでした";
 
 // The row labels, by ConfigChoice.
 extern const std::array<std::string_view, ConfigChoiceCount> configChoiceLabel;

@@ -83,7 +83,7 @@ struct StartupHooks {
   std::function<std::shared_ptr<Scene>(bool preselectContinue)> makeTitle;
   std::function<Scene*()> currentMapScene;
   std::function<void()> onReset;  // e.g. restart the title music
-  // Pictures the first screen draws at once: decoded while the window opens.
+  // Pictures the first screen draws at once: decoded while the window is set up.
   std::vector<std::string> firstScenePictures;
 };
 extern StartupHooks startupHooks;

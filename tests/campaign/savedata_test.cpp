@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <iterator>
 #include <limits>
 
@@ -326,6 +332,23 @@ TEST_F(SaveFiles, DeleteRemovesTheSlotFile) {
   EXPECT_NE(set.slot[5], nullptr);
   set.ReloadSlot(5);
   EXPECT_NE(set.slot[5], nullptr) << "a file that does not open leaves the slot as it was";
+}
+
+TEST_F(SaveFiles, SlotsThatAreNoFilesReadAsEmptyWithoutWaiting) {
+  ASSERT_EQ(mkfifo(GetSaveFileName(3).c_str(), 0666), 0);
+  std::filesystem::create_directory(GetSaveFileName(6));
+  ASSERT_FALSE(Save(Record(Campaign(), false), GetSaveFileName(7)));
+  SaveSlotSet set;
+  auto reload = std::async(std::launch::async, [&set] { set.ReloadAllSlot(); });
+  if (reload.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+    ADD_FAILURE() << "the load screen waited for a writer of a FIFO slot";
+    int w = open(GetSaveFileName(3).c_str(), O_WRONLY | O_NONBLOCK);  // lets it go on
+    if (w >= 0) close(w);
+  }
+  reload.get();
+  EXPECT_EQ(set.slot[3], nullptr);
+  EXPECT_EQ(set.slot[6], nullptr);
+  EXPECT_NE(set.slot[7], nullptr);
 }
 
 TEST_F(SaveFiles, AFailedSaveLeavesTheOldFileWhole) {

@@ -354,7 +354,7 @@ TEST_F(Settings, AFailedWriteIsShownAndTheScreenIsLeftAsUsual) {
     EXPECT_NE(log.Text().find(c.errorStart), std::string::npos) << log.Text();
 
     // Buttons do nothing meanwhile; about two seconds later the parent is back.
-    run->Run(SaveFailedMessageFrames - 2, {{run->Frame() + 1, {Left}}, {run->Frame() + 3, {B}}, {run->Frame() + 5, {}}});
+    run->Run(ConfigSaveFailedFrames - 2, {{run->Frame() + 1, {Left}}, {run->Frame() + 3, {B}}, {run->Frame() + 5, {}}});
     EXPECT_EQ(g.scene, scene);
     EXPECT_EQ(conf.VolSe, 90);
     run->Run(1);
@@ -377,7 +377,7 @@ TEST_F(Settings, TheFailedSaveMessageIsCentredOverTheScreen) {
   std::filesystem::create_directory("config.tmp");
   auto before = run->Draw();
   Tap({B});
-  ASSERT_EQ(scene->saveFailedFrames, SaveFailedMessageFrames - 1);
+  ASSERT_EQ(scene->saveFailedFrames, ConfigSaveFailedFrames - 1);
   auto shown = run->Draw();
   if (const char* shots = std::getenv("VS_SHOTS")) test::WritePNG(std::string(shots) + "/settings_save_failed.png", shown);
   // Inside the pop-up's panel, white text lights the middle of the screen and
