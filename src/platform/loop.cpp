@@ -10,6 +10,7 @@ namespace platform {
 
 namespace {
 bool quitRequested = false;
+std::function<void()> beforeUpdate;
 
 // Returns false when the window was closed.
 bool PumpEvents() {
@@ -34,6 +35,8 @@ bool PumpEvents() {
 
 void RequestQuit() { quitRequested = true; }
 
+void SetBeforeUpdateHook(std::function<void()> hook) { beforeUpdate = std::move(hook); }
+
 std::optional<std::string> RunGameLoop(GameLoop& game) {
   if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
   for (int i = 0; i < SDL_NumJoysticks(); ++i) InputHandlePadAdded(i);
@@ -47,6 +50,7 @@ std::optional<std::string> RunGameLoop(GameLoop& game) {
     std::int64_t now = clock.MonotonicNanos();
     int updates = 0;
     while (now >= next && updates < 4) {
+      if (beforeUpdate) beforeUpdate();
       InputTick();
       if (auto err = game.Update()) return err;
       if (quitRequested) return std::nullopt;
