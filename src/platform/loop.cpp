@@ -25,6 +25,27 @@ bool PumpEvents() {
       case SDL_CONTROLLERDEVICEREMOVED:
         InputHandlePadRemoved(e.cdevice.which);
         break;
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          // The window's pixels may be lost or stale: the next frame is drawn whatever it shows.
+          case SDL_WINDOWEVENT_SHOWN:
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_RESIZED:
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+          case SDL_WINDOWEVENT_MAXIMIZED:
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+          case SDL_WINDOWEVENT_TAKE_FOCUS:
+            RequestRedraw();
+            break;
+          default:
+            break;
+        }
+        break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET:
+        RequestRedraw();
+        break;
       default:
         break;
     }

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+#include <thread>
+
 #include "harness/harness.h"
 #include "platform/embed.h"
 #include "platform/font.h"
@@ -212,6 +216,125 @@ TEST_F(Drawing, MonoFaceDrawsOnlyFullDots) {
     if (px[i]) ++lit;
   }
   EXPECT_GT(lit, 50);
+}
+
+// A frame identical to the one on screen is dropped whole; any change to what
+// it draws, the pictures it reads or the window brings the drawing back.
+class FrameSkip : public Drawing {
+ public:
+  Image picture, scratch;
+  double x = 5;
+
+ protected:
+  void SetUp() override {
+    Drawing::SetUp();
+    if (IsSkipped()) return;
+    SetWindowSize(320, 180);
+    picture = Image::Create(16, 16);
+    picture.WritePixels(std::vector<std::uint8_t>(16 * 16 * 4, 200));
+    scratch = Image::Create(64, 64);
+    // The first frame also takes whatever earlier tests drew and never showed.
+    Frame();
+    Frame();
+  }
+  void TearDown() override { SetWindowSize(1280, 720); }
+
+  // What a scene's frame does: a scratch picture overwritten and drawn into,
+  // then drawn onto the window.
+  void Frame() {
+    Image win = Image::Window();
+    win.Fill(Color{0, 0, 0, 255});
+    scratch.Fill(Color{0, 0, 0, 255});
+    DrawImageOptions op;
+    op.geoM.Translate(x, 3);
+    scratch.DrawImage(picture, op);
+    win.DrawImage(scratch, DrawImageOptions{});
+    Present();
+  }
+  // Draws submitted for one frame.
+  std::uint64_t Submitted() {
+    const std::uint64_t before = GetDrawStats().submittedDraws;
+    Frame();
+    return GetDrawStats().submittedDraws - before;
+  }
+};
+
+TEST_F(FrameSkip, AnIdenticalFrameSubmitsNothing) {
+  const DrawStats before = GetDrawStats();
+  EXPECT_EQ(Submitted(), 0u);
+  EXPECT_EQ(Submitted(), 0u);
+  const DrawStats after = GetDrawStats();
+  EXPECT_EQ(after.skippedFrames - before.skippedFrames, 2u);
+  EXPECT_EQ(after.presentedFrames, before.presentedFrames);
+  // The pictures still hold what the frame draws.
+  EXPECT_EQ(scratch.At(0, 0), (Color{0, 0, 0, 255}));
+  EXPECT_EQ(scratch.At(5, 3), (Color{200, 200, 200, 255}));
+}
+
+TEST_F(FrameSkip, AnyChangeSubmitsTheFrameAgain) {
+  struct Case {
+    const char* what;
+    std::function<void(FrameSkip&)> change;
+    // Draws submitted by the frames after the change, until one is dropped again.
+    std::vector<std::uint64_t> submitted;
+  };
+  const Case cases[] = {
+      {"one picture's pixels",
+       [](FrameSkip& f) { f.picture.SubImage(Rect{2, 2, 3, 3}).WritePixels(std::vector<std::uint8_t>(4, 9)); },
+       {4, 0}},
+      {"one draw argument", [](FrameSkip& f) { f.x += 1; }, {4, 0}},
+      {"a new picture in place of the old", [](FrameSkip& f) { f.scratch = Image::Create(64, 64); }, {4, 0}},
+      {"the window's size", [](FrameSkip&) { SetWindowSize(384, 216); }, {4, 0}},
+      {"a redraw asked for (the window was exposed)", [](FrameSkip&) { RequestRedraw(); }, {4, 0}},
+      // The draw goes with the next frame, which therefore cannot stand for
+      // the one after it: that one is drawn too.
+      {"a draw into a picture the frame reads",
+       [](FrameSkip& f) { f.picture.SubImage(Rect{0, 0, 1, 1}).Fill(Color{1, 2, 3, 4}); }, {5, 4, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(Submitted(), 0u);
+    c.change(*this);
+    for (std::uint64_t n : c.submitted) EXPECT_EQ(Submitted(), n);
+  }
+  // Drawn one pixel further right, with the changed pixels.
+  EXPECT_EQ(scratch.At(7, 3), (Color{200, 200, 200, 255}));
+  EXPECT_EQ(scratch.At(8, 5), (Color{9, 9, 9, 255}));
+}
+
+TEST_F(FrameSkip, AFrameThatBuildsOnItsLastPixelsIsAlwaysDrawn) {
+  // Drawn into without being overwritten first: drawing it again changes it.
+  Image trail = Image::Create(8, 8);
+  Image dot = Solid(1, 1, Color{0, 0, 0, 64});
+  DrawImageOptions op;
+  Present();
+  auto frame = [&] {
+    const std::uint64_t before = GetDrawStats().submittedDraws;
+    trail.DrawImage(dot, op);
+    Image::Window().DrawImage(trail, op);
+    Present();
+    return GetDrawStats().submittedDraws - before;
+  };
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(frame(), 2u) << i;
+  EXPECT_GT(trail.At(0, 0).a, 64 * 2);
+}
+
+TEST_F(FrameSkip, AReadBackSeesEverythingDrawnSoFar) {
+  ASSERT_EQ(Submitted(), 0u);
+  scratch.Fill(Color{7, 8, 9, 255});
+  EXPECT_EQ(scratch.At(1, 1), (Color{7, 8, 9, 255}));
+  // The frame read from is drawn whole, and so is the next (the one read
+  // from was drawn in two parts); then frames are dropped again.
+  EXPECT_EQ(Submitted(), 4u);
+  EXPECT_EQ(Submitted(), 4u);
+  EXPECT_EQ(Submitted(), 0u);
+}
+
+TEST_F(FrameSkip, TheWindowIsRedrawnAtLeastOnceASecond) {
+  ASSERT_EQ(Submitted(), 0u);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1050));
+  EXPECT_EQ(Submitted(), 4u);
+  EXPECT_EQ(Submitted(), 0u);
 }
 
 TEST(Embedded, LookupByPath) {
