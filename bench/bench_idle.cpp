@@ -19,6 +19,7 @@
 //   bench_idle --frames         (the frame-cost child)
 #include <signal.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -268,14 +269,26 @@ double MillisSince(Clock::time_point t0) {
   return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
 
+double ProcessCpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
+struct FrameCost {
+  double ms = 0;     // wall clock
+  double cpuMs = 0;  // every thread of the process
+};
+
 // One frame drawn and waited for: what the letterboxed window picture costs.
-double DrawFrameMs() {
-  auto t0 = Clock::now();
+FrameCost DrawFrame() {
+  const double c0 = ProcessCpuMs();
+  const auto t0 = Clock::now();
   platform::Image win = platform::Image::Window();
   win.Fill(platform::Color{0, 0, 0, 255});
   vs::g.Draw(win);
   (void)win.At(0, 0);
-  return MillisSince(t0);
+  return FrameCost{MillisSince(t0), ProcessCpuMs() - c0};
 }
 
 // The route again, every frame timed; prints each scene's costliest frame.
@@ -295,7 +308,7 @@ int Frames() {
   Route route([](const std::string&) { return true; }, true);
 
   struct Worst {
-    double ms = 0;
+    double ms = 0, cpuMs = 0;
     std::uint64_t frame = 0;
     int frames = 0;
     std::vector<double> all;
@@ -306,10 +319,15 @@ int Frames() {
     platform::InputTick();
     if (auto err = vs::g.Update()) break;
     const std::string label = SceneLabel();
-    double ms = DrawFrameMs();
-    // A first sight of a picture decodes it: the second drawing shows the frame's own cost.
-    // (and the least of three takes out the other processes' share of the cores).
-    for (int i = 0; i < 2 && ms > 4; ++i) ms = std::min(ms, DrawFrameMs());
+    FrameCost cost = DrawFrame();
+    // A first sight of a picture decodes it: a second drawing shows the frame's
+    // own cost, and the least of three leaves out most of what other processes
+    // on the same cores take.
+    for (int i = 0; i < 2 && cost.ms > 4; ++i) {
+      const FrameCost again = DrawFrame();
+      if (again.ms < cost.ms) cost = again;
+    }
+    const double ms = cost.ms;
     platform::Present();
     auto [it, added] = worst.try_emplace(label);
     if (added) order.push_back(label);
@@ -318,16 +336,22 @@ int Frames() {
     w.all.push_back(ms);
     if (ms > w.ms) {
       w.ms = ms;
+      w.cpuMs = cost.cpuMs;
       w.frame = vs::g.t.load();
     }
   }
-  std::printf("%-40s %9s %9s %7s %7s\n", "costliest frame, 2 cores", "ms", "median", "frames", "at");
+  double load[3] = {};
+  if (getloadavg(load, 3) < 1) load[0] = 0;
+  std::printf("frame cost pinned to 2 cores (load average %.1f over %d cores while measured)\n", load[0],
+              static_cast<int>(std::thread::hardware_concurrency()));
+  std::printf("  %-36s %9s %9s %9s %7s %7s\n", "scene", "costliest", "its CPU", "median", "frames", "at");
   bool met = true;
   for (const auto& name : order) {
     Worst& w = worst[name];
     std::sort(w.all.begin(), w.all.end());
-    std::printf("  %-38s %9.2f %9.2f %7d %7llu%s\n", name.c_str(), w.ms, w.all[w.all.size() / 2], w.frames,
-                static_cast<unsigned long long>(w.frame), w.ms < 8 ? "" : "   over 8 ms");
+    std::printf("  %-36s %6.2f ms %6.2f ms %6.2f ms %7d %7llu%s\n", name.c_str(), w.ms, w.cpuMs,
+                w.all[w.all.size() / 2], w.frames, static_cast<unsigned long long>(w.frame),
+                w.ms < 8 ? "" : "   over 8 ms");
     met = met && w.ms < 8;
   }
   std::printf("goal under 8 ms per frame on 2 cores: %s\n", met ? "met" : "MISSED");

@@ -25,7 +25,10 @@ namespace platform {
 namespace {
 SDL_Window* window = nullptr;
 SDL_Renderer* renderer = nullptr;
-SDL_BlendMode blendModes[3];
+// By Blend, then Replace: the result is the source, as with Copy, but with
+// blending off, which the software driver does in much less time.
+SDL_BlendMode blendModes[4];
+constexpr std::uint32_t Replace = 3;
 std::string rendererName;
 
 // The texture the renderer currently draws into (nullptr = window); avoids
@@ -66,6 +69,8 @@ struct Texture {
   // Outside this rectangle every pixel is fully transparent (known for
   // decoded pictures; the whole texture once anything draws into it).
   Rect content;
+  // Every pixel is fully opaque.
+  bool opaque = false;
   ~Texture() {
     if (sdl && renderer) {
       // SDL falls back to the window when the target goes; a new texture may reuse the address.
@@ -222,7 +227,7 @@ void SetClip(const Texture& t, const Command& c) {
   }
 }
 
-void PrepareSource(Texture& src, Blend blend, Filter filter) {
+void PrepareSource(Texture& src, std::uint32_t blend, Filter filter) {
   SDL_ScaleMode want = filter == Filter::Linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
   if (src.scaleMode != want) {
     // Queued draws of this texture would otherwise take the new filter too.
@@ -230,7 +235,7 @@ void PrepareSource(Texture& src, Blend blend, Filter filter) {
     SDL_SetTextureScaleMode(src.sdl, want);
     src.scaleMode = want;
   }
-  SDL_SetTextureBlendMode(src.sdl, blendModes[static_cast<int>(blend)]);
+  SDL_SetTextureBlendMode(src.sdl, blendModes[blend]);
 }
 
 void Submit(const Command& c, Texture& target, Texture* source) {
@@ -246,7 +251,7 @@ void Submit(const Command& c, Texture& target, Texture* source) {
       SDL_RenderFillRect(renderer, &rr);
     }
   } else {
-    PrepareSource(*source, static_cast<Blend>(c.blend), static_cast<Filter>(c.filter));
+    PrepareSource(*source, c.blend, static_cast<Filter>(c.filter));
     SDL_RenderGeometry(renderer, source->sdl, rec.list.vertices.data() + c.firstVertex,
                        static_cast<int>(c.vertexCount), rec.list.indices.data() + c.firstIndex,
                        static_cast<int>(c.indexCount));
@@ -287,6 +292,8 @@ void BeforeUpload(Texture& t) {
   SDL_RenderFlush(renderer);  // a queued clear would otherwise wipe the upload
 }
 
+// Records a command drawing into the target's view; overwritesWhole when it
+// replaces every pixel of the texture, whatever was there.
 Command& Record(const std::shared_ptr<Texture>& target, const Rect& view, std::uint32_t kind, bool overwritesWhole,
                 const std::shared_ptr<Texture>& source) {
   if (rec.list.commands.size() >= MaxCommands || rec.list.vertices.size() >= MaxVertices) SubmitEarly();
@@ -305,9 +312,27 @@ Command& Record(const std::shared_ptr<Texture>& target, const Rect& view, std::u
   return c;
 }
 
+// Copying, or drawing an opaque source at full alpha source-over, gives the
+// source's pixels: the same as no blending at all.
+std::uint32_t EffectiveBlend(Blend blend, bool opaqueResult) {
+  if (blend == Blend::Copy || (blend == Blend::SourceOver && opaqueResult)) return Replace;
+  return static_cast<std::uint32_t>(blend);
+}
+
+// Whether the target stays (or becomes) fully opaque after a draw whose every
+// drawn pixel is opaque (drawnOpaque) and which covers the target whole or not.
+bool OpaqueAfter(bool wasOpaque, Blend blend, bool drawnOpaque, bool coversWhole) {
+  switch (blend) {
+    case Blend::SourceOver: return wasOpaque || (drawnOpaque && coversWhole);
+    case Blend::Copy: return drawnOpaque && (wasOpaque || coversWhole);
+    case Blend::SourceIn: break;  // the source's alpha times the target's
+  }
+  return wasOpaque && drawnOpaque;
+}
+
 // The vertices and indices of a geometry command, appended by the caller.
-void BeginGeometry(Command& c, Blend blend, Filter filter) {
-  c.blend = static_cast<std::uint32_t>(blend);
+void BeginGeometry(Command& c, std::uint32_t blend, Filter filter) {
+  c.blend = blend;
   c.filter = static_cast<std::uint32_t>(filter);
   c.firstVertex = static_cast<std::uint32_t>(rec.list.vertices.size());
   c.firstIndex = static_cast<std::uint32_t>(rec.list.indices.size());
@@ -390,6 +415,21 @@ bool MayTrim(const DrawImageOptions& op) {
          m.d == 1 && m.tx == std::floor(m.tx) && m.ty == std::floor(m.ty);
 }
 
+// Whether the rectangle (x0, y0)-(x1, y1) moved by an axis-aligned transform
+// holds the centre of every pixel of the whole texture t, seen through view.
+bool CoversWhole(const GeoM& m, float x0, float y0, float x1, float y1, const Texture& t, const Rect& view) {
+  if (m.b != 0 || m.c != 0 || m.a <= 0 || m.d <= 0) return false;
+  if (view != Rect{0, 0, t.w, t.h}) return false;
+  return m.a * x0 + m.tx <= 0 && m.d * y0 + m.ty <= 0 && m.a * x1 + m.tx >= t.w && m.d * y1 + m.ty >= t.h;
+}
+
+bool AllOpaque(std::span<const std::uint8_t> pixels) {
+  for (std::size_t i = 3; i < pixels.size(); i += 4) {
+    if (pixels[i] != 255) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 Image Image::Create(int width, int height) {
@@ -407,6 +447,7 @@ Image Image::FromDecoded(const DecodedImage& d) {
   img.r_ = Rect{0, 0, d.width, d.height};
   if (!whole) return img;
   img.tex_->content = ContentBounds(d);
+  img.tex_->opaque = AllOpaque(std::span<const std::uint8_t>(d.pixels.data(), static_cast<std::size_t>(d.width) * d.height * 4));
   BeforeUpload(*img.tex_);
   SDL_UpdateTexture(img.tex_->sdl, nullptr, d.pixels.data(), d.width * 4);
   img.tex_->generation += 1;
@@ -441,7 +482,9 @@ Image Image::SubImage(Rect r) const {
 
 void Image::Fill(Color c) {
   if (!Drawable(*this) || r_.Empty()) return;
-  Command& cmd = Record(tex_, r_, KindFill, r_ == Rect{0, 0, tex_->w, tex_->h}, nullptr);
+  const bool whole = r_ == Rect{0, 0, tex_->w, tex_->h};
+  tex_->opaque = c.a == 255 && (whole || tex_->opaque);
+  Command& cmd = Record(tex_, r_, KindFill, whole, nullptr);
   cmd.color[0] = c.r;
   cmd.color[1] = c.g;
   cmd.color[2] = c.b;
@@ -458,12 +501,16 @@ void Image::DrawImage(const Image& src, const DrawImageOptions& op) {
     part = part.Intersect(st.content);
     if (part.Empty()) return;
   }
-  Command& cmd = Record(tex_, r_, KindGeometry, false, src.tex_);
-  BeginGeometry(cmd, op.blend, op.filter);
   const float x0 = static_cast<float>(part.x0 - src.r_.x0), y0 = static_cast<float>(part.y0 - src.r_.y0);
   const float x1 = x0 + static_cast<float>(part.Dx()), y1 = y0 + static_cast<float>(part.Dy());
   const float iw = 1.f / st.w, ih = 1.f / st.h;
   SDL_Color col{To8(op.colorScale.r), To8(op.colorScale.g), To8(op.colorScale.b), To8(op.colorScale.a)};
+  const bool drawnOpaque = st.opaque && col.a == 255;
+  const bool covers = CoversWhole(op.geoM, x0, y0, x1, y1, *tex_, r_);
+  const bool wasOpaque = tex_->opaque;
+  Command& cmd = Record(tex_, r_, KindGeometry, covers && op.blend == Blend::Copy, src.tex_);
+  tex_->opaque = OpaqueAfter(wasOpaque, op.blend, drawnOpaque, covers);
+  BeginGeometry(cmd, EffectiveBlend(op.blend, drawnOpaque), op.filter);
   const float xs[4] = {x0, x1, x0, x1}, ys[4] = {y0, y0, y1, y1};
   for (int i = 0; i < 4; ++i) {
     double ox, oy;
@@ -486,8 +533,12 @@ void Image::DrawTriangles(std::span<const Vertex> vertices, std::span<const std:
     if (i >= vertices.size()) return;
   }
   const Texture& st = *src.tex_;
+  bool drawnOpaque = st.opaque;
+  for (const Vertex& v : vertices) drawnOpaque = drawnOpaque && To8(v.colorA) == 255;
+  const bool wasOpaque = tex_->opaque;
   Command& cmd = Record(tex_, r_, KindGeometry, false, src.tex_);
-  BeginGeometry(cmd, op.blend, op.filter);
+  tex_->opaque = OpaqueAfter(wasOpaque, op.blend, drawnOpaque, false);
+  BeginGeometry(cmd, EffectiveBlend(op.blend, drawnOpaque), op.filter);
   const float iw = 1.f / st.w, ih = 1.f / st.h;
   for (const Vertex& s : vertices) {
     SDL_Vertex& v = rec.list.vertices.emplace_back();
@@ -530,6 +581,7 @@ void Image::WritePixels(std::span<const std::uint8_t> rgba) {
   SDL_UpdateTexture(tex_->sdl, &rr, bgra.data(), r_.Dx() * 4);
   tex_->generation += 1;
   tex_->content = Rect{0, 0, tex_->w, tex_->h};
+  tex_->opaque = (r_ == Rect{0, 0, tex_->w, tex_->h} || tex_->opaque) && AllOpaque(bgra);
 }
 
 std::optional<std::string> InitVideo(const VideoOptions& options) {
@@ -572,6 +624,7 @@ std::optional<std::string> InitVideo(const VideoOptions& options) {
   blendModes[static_cast<int>(Blend::SourceOver)] = compose(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA);
   blendModes[static_cast<int>(Blend::Copy)] = compose(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ZERO);
   blendModes[static_cast<int>(Blend::SourceIn)] = compose(SDL_BLENDFACTOR_DST_ALPHA, SDL_BLENDFACTOR_ZERO);
+  blendModes[Replace] = SDL_BLENDMODE_NONE;
   targetKnown = false;
   shown = Shown{};
   redrawWanted = true;

@@ -218,6 +218,83 @@ TEST_F(Drawing, MonoFaceDrawsOnlyFullDots) {
   EXPECT_GT(lit, 50);
 }
 
+TEST_F(Drawing, DecodedPicturesDrawTheSameWithoutTheirBorderOrBlending) {
+  // Decoded pictures are drawn without their transparent border, and opaque
+  // ones with blending off, where that changes no pixel: the same pixels held
+  // in a picture the layer knows nothing about must draw exactly alike.
+  const int w = 24, h = 16;
+  auto picture = [&](bool withBorder) {
+    DecodedImage d;
+    d.width = w;
+    d.height = h;
+    d.pixels.assign(static_cast<std::size_t>(w) * h * 4, 0);
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        if (withBorder && (x < 5 || x >= 19 || y < 3 || y >= 12)) continue;
+        std::uint8_t* p = &d.pixels[(static_cast<std::size_t>(y) * w + x) * 4];
+        const std::uint8_t a = withBorder && (x + y) % 3 == 0 ? 128 : 255;
+        p[0] = static_cast<std::uint8_t>(std::min<int>(a, x * 10));
+        p[1] = static_cast<std::uint8_t>(std::min<int>(a, y * 15));
+        p[2] = static_cast<std::uint8_t>(std::min<int>(a, 90));
+        p[3] = a;
+      }
+    }
+    return d;
+  };
+  // The same pixels, uploaded in two halves: nothing is known of them then.
+  auto plain = [&](const DecodedImage& d) {
+    Image img = Image::Create(w, h);
+    std::vector<std::uint8_t> rgba(d.pixels);
+    for (std::size_t i = 0; i < rgba.size(); i += 4) std::swap(rgba[i], rgba[i + 2]);
+    const std::size_t half = rgba.size() / 2;
+    img.SubImage(Rect{0, 0, w, h / 2}).WritePixels(std::span(rgba).first(half));
+    img.SubImage(Rect{0, h / 2, w, h}).WritePixels(std::span(rgba).subspan(half));
+    return img;
+  };
+  struct Case {
+    const char* what;
+    std::function<void(DrawImageOptions&)> set;
+  };
+  const Case cases[] = {
+      {"as it is", [](DrawImageOptions&) {}},
+      {"moved by whole pixels", [](DrawImageOptions& o) { o.geoM.Translate(7, -2); }},
+      {"moved by part of a pixel", [](DrawImageOptions& o) { o.geoM.Translate(2.5, 1.25); }},
+      {"scaled", [](DrawImageOptions& o) { o.geoM.Scale(1.5, 1.5); }},
+      {"scaled, linear", [](DrawImageOptions& o) {
+         o.geoM.Scale(1.7, 0.8);
+         o.filter = Filter::Linear;
+       }},
+      {"rotated", [](DrawImageOptions& o) {
+         o.geoM.Rotate(0.3);
+         o.geoM.Translate(10, 0);
+       }},
+      {"faded", [](DrawImageOptions& o) { o.colorScale.ScaleAlpha(0.5f); }},
+      {"darkened", [](DrawImageOptions& o) { o.colorScale.Scale(0.5f, 0.5f, 0.5f, 1); }},
+      {"copied", [](DrawImageOptions& o) {
+         o.blend = Blend::Copy;
+         o.geoM.Translate(3, 3);
+       }},
+      {"source-in", [](DrawImageOptions& o) { o.blend = Blend::SourceIn; }},
+  };
+  for (bool border : {true, false}) {
+    const DecodedImage d = picture(border);
+    const Image decoded = Image::FromDecoded(d);
+    const Image reference = plain(d);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.what << (border ? ", with a border" : ", opaque"));
+      DrawImageOptions op;
+      op.geoM.Translate(-4, -1);
+      c.set(op);
+      op.geoM.Translate(6, 6);
+      Image a = Solid(48, 40, Color{30, 60, 90, 200});
+      Image b = Solid(48, 40, Color{30, 60, 90, 200});
+      a.DrawImage(decoded, op);
+      b.DrawImage(reference, op);
+      EXPECT_EQ(a.ReadPixels(), b.ReadPixels());
+    }
+  }
+}
+
 // A frame identical to the one on screen is dropped whole; any change to what
 // it draws, the pictures it reads or the window brings the drawing back.
 class FrameSkip : public Drawing {
