@@ -66,6 +66,10 @@ struct Texture {
   // first touch overwrote it whole (so its pixels from before do not matter).
   std::uint64_t touchedInFrame = 0;
   bool overwrittenFirst = false;
+  // The last recorded command, when it is a fill of the whole texture that
+  // nothing has used since (a later overwrite of the whole makes it pointless).
+  std::uint64_t fillSerial = 0;
+  std::size_t fillIndex = 0;
   // Outside this rectangle every pixel is fully transparent (known for
   // decoded pictures; the whole texture once anything draws into it).
   Rect content;
@@ -153,7 +157,7 @@ struct Command {
 };
 static_assert(std::has_unique_object_representations_v<Command>, "compared as bytes");
 static_assert(sizeof(SDL_Vertex) == 5 * sizeof(float), "compared as bytes: no padding");
-constexpr std::uint32_t KindFill = 0, KindGeometry = 1;
+constexpr std::uint32_t KindFill = 0, KindGeometry = 1, KindNone = 2;
 
 struct DrawList {
   std::vector<Command> commands;
@@ -239,6 +243,7 @@ void PrepareSource(Texture& src, std::uint32_t blend, Filter filter) {
 }
 
 void Submit(const Command& c, Texture& target, Texture* source) {
+  if (c.kind == KindNone) return;
   UseTarget(target.window ? nullptr : target.sdl);
   SetClip(target, c);
   if (c.kind == KindFill) {
@@ -297,9 +302,16 @@ void BeforeUpload(Texture& t) {
 Command& Record(const std::shared_ptr<Texture>& target, const Rect& view, std::uint32_t kind, bool overwritesWhole,
                 const std::shared_ptr<Texture>& source) {
   if (rec.list.commands.size() >= MaxCommands || rec.list.vertices.size() >= MaxVertices) SubmitEarly();
+  Texture& t = *target;
+  if (overwritesWhole && t.fillSerial == rec.serial) rec.list.commands[t.fillIndex].kind = KindNone;
+  t.fillSerial = kind == KindFill && overwritesWhole ? rec.serial : 0;
+  t.fillIndex = rec.list.commands.size();
   Touch(target, true, overwritesWhole);
   target->content = Rect{0, 0, target->w, target->h};
-  if (source) Touch(source, false, false);
+  if (source) {
+    source->fillSerial = 0;
+    Touch(source, false, false);
+  }
   Command& c = rec.list.commands.emplace_back();
   c.target = target->id;
   c.source = source ? source->id : 0;
@@ -508,9 +520,10 @@ void Image::DrawImage(const Image& src, const DrawImageOptions& op) {
   const bool drawnOpaque = st.opaque && col.a == 255;
   const bool covers = CoversWhole(op.geoM, x0, y0, x1, y1, *tex_, r_);
   const bool wasOpaque = tex_->opaque;
-  Command& cmd = Record(tex_, r_, KindGeometry, covers && op.blend == Blend::Copy, src.tex_);
+  const std::uint32_t blend = EffectiveBlend(op.blend, drawnOpaque);
+  Command& cmd = Record(tex_, r_, KindGeometry, covers && blend == Replace, src.tex_);
   tex_->opaque = OpaqueAfter(wasOpaque, op.blend, drawnOpaque, covers);
-  BeginGeometry(cmd, EffectiveBlend(op.blend, drawnOpaque), op.filter);
+  BeginGeometry(cmd, blend, op.filter);
   const float xs[4] = {x0, x1, x0, x1}, ys[4] = {y0, y0, y1, y1};
   for (int i = 0; i < 4; ++i) {
     double ox, oy;

@@ -295,6 +295,39 @@ TEST_F(Drawing, DecodedPicturesDrawTheSameWithoutTheirBorderOrBlending) {
   }
 }
 
+TEST_F(Drawing, AFillThatALaterDrawHidesWholeIsNotSubmitted) {
+  const Color red{255, 0, 0, 255}, blue{0, 0, 255, 255};
+  Image opaque = Solid(8, 8, blue), faint = Solid(8, 8, Color{0, 0, 100, 100});
+  (void)opaque.At(0, 0);
+  struct Case {
+    const char* what;
+    const Image* src;
+    double x;
+    std::uint64_t submitted;
+    Color at00;
+  };
+  const Case cases[] = {
+      {"opaque, covering it", &opaque, 0, 1, blue},
+      {"opaque, not covering it", &opaque, 1, 2, red},
+      {"not opaque", &faint, 0, 2, Color{155, 0, 100, 255}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Image d = Image::Create(8, 8);
+    (void)d.At(0, 0);
+    const std::uint64_t before = GetDrawStats().submittedDraws;
+    d.Fill(red);
+    DrawImageOptions op;
+    op.geoM.Translate(c.x, 0);
+    d.DrawImage(*c.src, op);
+    const Color got = d.At(0, 0);
+    EXPECT_EQ(GetDrawStats().submittedDraws - before, c.submitted);
+    EXPECT_NEAR(got.r, c.at00.r, 1);
+    EXPECT_EQ(got.b, c.at00.b);
+    EXPECT_EQ(d.At(7, 7), c.src == &opaque ? blue : got);
+  }
+}
+
 // A frame identical to the one on screen is dropped whole; any change to what
 // it draws, the pictures it reads or the window brings the drawing back.
 class FrameSkip : public Drawing {
