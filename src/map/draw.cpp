@@ -295,14 +295,11 @@ void DrawPhaseBanner(GlobalMapScene& m, platform::Image& screen) {
   if (look.mode == PhaseBannerLook::Hidden) return;
   const platform::Image banner = data::LoadImage(PhaseBannerName(m.mapInfo.phase));
   if (look.mode == PhaseBannerLook::Sliding) {
+    // The halves straight from the banner: the slide's steps (a third of a
+    // pixel) never put a pixel's centre on a texel's edge, so no copy is needed.
     const int half = ScreenHeight / 2;
-    // Cleared first: the halves of the banner before must not linger.
-    m.upper.Clear();
-    m.lower.Clear();
-    CopyOnto(m.upper, banner.SubImage({0, 0, ScreenWidth, half}));
-    CopyOnto(m.lower, banner.SubImage({0, half, ScreenWidth, ScreenHeight}));
-    DrawAt(screen, m.upper, look.upperX, 0);
-    DrawAt(screen, m.lower, look.lowerX, half);
+    DrawAt(screen, banner.SubImage({0, 0, ScreenWidth, half}), look.upperX, 0);
+    DrawAt(screen, banner.SubImage({0, half, ScreenWidth, ScreenHeight}), look.lowerX, half);
     return;
   }
   platform::DrawImageOptions op;
@@ -380,17 +377,33 @@ platform::Rect BandRows(const platform::Image& band) {
 
 void DrawMaskedBand(platform::Image& screen, platform::Image& scratch, int maskX) {
   const platform::Image band = data::LoadImage(data::TelopBack);
-  // Only the band's rows of the scratch picture are worked: elsewhere the
-  // band picture is transparent and so is the result.
+  // Only the band's rows are worked: elsewhere the band picture is
+  // transparent and so is the result.
   const platform::Rect rows = BandRows(band);
-  platform::Image part = scratch.SubImage(rows);
-  if (part.IsEmpty()) return;
-  part.Fill(White);
-  CopyOnto(part, SlideFadeImage(), maskX, 0);
+  if (rows.Empty()) return;
+  // The band shows through the scratch picture's alpha: white (whole) beside
+  // the mask, none under its clear part, and the mask's own alpha only along
+  // its soft edge. Only that edge is worked in the scratch picture.
+  const int maskW = SlideFadeImage().Width();
+  int clearEnd = 0;
+  while (clearEnd < maskW && SlideFadeAlpha(clearEnd) == 0) ++clearEnd;
+  auto plain = [&](int x0, int x1) {
+    x0 = std::max(x0, 0);
+    x1 = std::min(x1, ScreenWidth);
+    if (x0 < x1) DrawAt(screen, band.SubImage({x0, rows.y0, x1, rows.y1}), x0, rows.y0);
+  };
+  plain(0, maskX);
+  plain(maskX + maskW, ScreenWidth);
+  const int e0 = std::max(maskX + clearEnd, 0), e1 = std::min(maskX + maskW, ScreenWidth);
+  if (e0 >= e1) return;
+  platform::Image edge = scratch.SubImage({e0, rows.y0, e1, rows.y1});
+  if (edge.IsEmpty()) return;
+  edge.Fill(White);
+  CopyOnto(edge, SlideFadeImage(), maskX, 0);
   platform::DrawImageOptions in;
   in.blend = platform::Blend::SourceIn;
-  part.DrawImage(band, in);
-  DrawAt(screen, part, 0, rows.y0);
+  edge.DrawImage(band, in);
+  DrawAt(screen, edge, e0, rows.y0);
 }
 
 void DrawZoomedTelop(platform::Image& screen, std::string_view name, double scale, float alpha) {
@@ -440,11 +453,16 @@ void DrawStateOverlay(GlobalMapScene& m, platform::Image& screen) {
 // --- the frame --------------------------------------------------------------------
 
 void DrawGlobalMapScene(GlobalMapScene& m, platform::Image& screen) {
-  DrawAt(screen, GetBaseScreen(m), 0, 0);
-  DrawLiveSpots(m, screen);
-  DrawPartyMarkers(m, screen);
-  DrawPopUpMenu(m, screen);
-  if (m.effect) m.effect->Draw(screen);
+  // Once the mission start has frozen the map, the frozen copy (opaque, as
+  // every screen the game draws on) hides all of the live map beneath it.
+  const bool frozen = m.mapInfo.mapCursorStateType == MissionStarting && m.mapInfo.clock != 0 && !m.darkScreen.IsEmpty();
+  if (!frozen) {
+    DrawAt(screen, GetBaseScreen(m), 0, 0);
+    DrawLiveSpots(m, screen);
+    DrawPartyMarkers(m, screen);
+    DrawPopUpMenu(m, screen);
+    if (m.effect) m.effect->Draw(screen);
+  }
   DrawStateOverlay(m, screen);
   DrawOperatingGuide(m, screen);
   if (!m.isReadOnly) DrawHighSpeedIcon(screen);

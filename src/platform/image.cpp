@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include "platform/video_internal.h"
 
@@ -24,13 +25,19 @@ namespace platform {
 namespace {
 SDL_Window* window = nullptr;
 SDL_Renderer* renderer = nullptr;
-SDL_BlendMode blendModes[3];
+// By Blend, then Replace: the result is the source, as with Copy, but with
+// blending off, which the software driver does in much less time.
+SDL_BlendMode blendModes[4];
+constexpr std::uint32_t Replace = 3;
 std::string rendererName;
 
 // The texture the renderer currently draws into (nullptr = window); avoids
 // redundant target switches, each of which flushes the batch.
 SDL_Texture* currentTarget = nullptr;
 bool targetKnown = false;
+
+std::uint64_t nextTextureId = 1;
+DrawStats stats;
 
 void UseTarget(SDL_Texture* t) {
   if (targetKnown && currentTarget == t) return;
@@ -51,6 +58,23 @@ struct Texture {
   int w = 0, h = 0;
   SDL_ScaleMode scaleMode = SDL_ScaleModeNearest;
   bool window = false;
+  // Never reused, unlike an address: a recorded frame names its pictures by it.
+  std::uint64_t id = nextTextureId++;
+  // Raised by every change to the pixels: an upload, or a draw handed to the renderer.
+  std::uint64_t generation = 0;
+  // The frame being recorded that last touched it, and whether that frame's
+  // first touch overwrote it whole (so its pixels from before do not matter).
+  std::uint64_t touchedInFrame = 0;
+  bool overwrittenFirst = false;
+  // The last recorded command, when it is a fill of the whole texture that
+  // nothing has used since (a later overwrite of the whole makes it pointless).
+  std::uint64_t fillSerial = 0;
+  std::size_t fillIndex = 0;
+  // Outside this rectangle every pixel is fully transparent (known for
+  // decoded pictures; the whole texture once anything draws into it).
+  Rect content;
+  // Every pixel is fully opaque.
+  bool opaque = false;
   ~Texture() {
     if (sdl && renderer) {
       // SDL falls back to the window when the target goes; a new texture may reuse the address.
@@ -111,8 +135,246 @@ struct DrawAccess {
 };
 
 namespace {
+
+// ---- the frame recorder ------------------------------------------------------
+//
+// Draws are not handed to the renderer as they are made: a frame's draws are
+// recorded and submitted when the frame is presented. A frame that records
+// exactly the draws of the frame on screen, reading pictures whose pixels have
+// not changed since, onto a window of the same size, would paint the same
+// picture: it is dropped, and nothing is submitted or presented. Anything that
+// needs the pixels now (a read-back, an upload into a picture the frame uses)
+// submits what was recorded so far.
+
+// One recorded draw: plain data, compared byte for byte with the last frame's.
+struct Command {
+  std::uint64_t target = 0, source = 0;  // texture ids; no source for a fill
+  std::int32_t clipX0 = 0, clipY0 = 0, clipX1 = 0, clipY1 = 0;  // the target's view
+  std::uint32_t kind = 0;                                       // Fill or Geometry
+  std::uint32_t blend = 0, filter = 0;
+  std::uint8_t color[4] = {};
+  std::uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+};
+static_assert(std::has_unique_object_representations_v<Command>, "compared as bytes");
+static_assert(sizeof(SDL_Vertex) == 5 * sizeof(float), "compared as bytes: no padding");
+constexpr std::uint32_t KindFill = 0, KindGeometry = 1, KindNone = 2;
+
+struct DrawList {
+  std::vector<Command> commands;
+  std::vector<SDL_Vertex> vertices;
+  std::vector<int> indices;
+  void Clear() {
+    commands.clear();
+    vertices.clear();
+    indices.clear();
+  }
+  bool operator==(const DrawList& o) const {
+    auto same = [](const auto& a, const auto& b) {
+      return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0);
+    };
+    return same(commands, o.commands) && same(vertices, o.vertices) && same(indices, o.indices);
+  }
+};
+
+struct PictureState {
+  std::uint64_t id = 0, generation = 0;
+  friend bool operator==(const PictureState&, const PictureState&) = default;
+};
+
+struct Recorder {
+  DrawList list;
+  std::vector<std::pair<Texture*, Texture*>> textures;  // target and source of each command
+  std::vector<std::shared_ptr<Texture>> touched;        // in order of first touch; kept alive
+  std::uint64_t serial = 1;
+  // A picture was drawn into without being overwritten first, so drawing the
+  // frame again would not give the same pixels.
+  bool unrepeatable = false;
+  // Part of the frame was submitted early.
+  bool submittedEarly = false;
+};
+// Never destroyed: the textures it holds must not outlive the renderer at exit.
+Recorder& rec = *new Recorder;
+
+// What the window shows: the last presented frame and the state of every
+// picture it touched right after it was drawn.
+struct Shown {
+  bool valid = false;
+  DrawList list;
+  std::vector<PictureState> pictures;
+  int windowW = 0, windowH = 0;
+  Uint64 ticks = 0;
+};
+Shown shown;
+bool redrawWanted = true;
+
+// Frames are never dropped for longer than this, so a lost window surface is repaired.
+constexpr Uint64 MaxUnchangedMillis = 1000;
+// A frame that grows past these is submitted in parts.
+constexpr std::size_t MaxCommands = 1 << 16, MaxVertices = 1 << 22;
+
+void Touch(const std::shared_ptr<Texture>& t, bool asTarget, bool overwritesWhole) {
+  Texture* p = t.get();
+  if (p->touchedInFrame != rec.serial) {
+    p->touchedInFrame = rec.serial;
+    p->overwrittenFirst = asTarget && overwritesWhole;
+    rec.touched.push_back(t);
+  }
+  if (asTarget && !p->overwrittenFirst) rec.unrepeatable = true;
+}
+
+void SetClip(const Texture& t, const Command& c) {
+  if (t.window || (c.clipX0 == 0 && c.clipY0 == 0 && c.clipX1 == t.w && c.clipY1 == t.h)) {
+    SDL_RenderSetClipRect(renderer, nullptr);
+  } else {
+    SDL_Rect clip{c.clipX0, c.clipY0, c.clipX1 - c.clipX0, c.clipY1 - c.clipY0};
+    SDL_RenderSetClipRect(renderer, &clip);
+  }
+}
+
+void PrepareSource(Texture& src, std::uint32_t blend, Filter filter) {
+  SDL_ScaleMode want = filter == Filter::Linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+  if (src.scaleMode != want) {
+    // Queued draws of this texture would otherwise take the new filter too.
+    SDL_RenderFlush(renderer);
+    SDL_SetTextureScaleMode(src.sdl, want);
+    src.scaleMode = want;
+  }
+  SDL_SetTextureBlendMode(src.sdl, blendModes[blend]);
+}
+
+void Submit(const Command& c, Texture& target, Texture* source) {
+  if (c.kind == KindNone) return;
+  UseTarget(target.window ? nullptr : target.sdl);
+  SetClip(target, c);
+  if (c.kind == KindFill) {
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, c.color[0], c.color[1], c.color[2], c.color[3]);
+    if (c.clipX0 == 0 && c.clipY0 == 0 && c.clipX1 == target.w && c.clipY1 == target.h) {
+      SDL_RenderClear(renderer);
+    } else {
+      SDL_Rect rr{c.clipX0, c.clipY0, c.clipX1 - c.clipX0, c.clipY1 - c.clipY0};
+      SDL_RenderFillRect(renderer, &rr);
+    }
+  } else {
+    PrepareSource(*source, c.blend, static_cast<Filter>(c.filter));
+    SDL_RenderGeometry(renderer, source->sdl, rec.list.vertices.data() + c.firstVertex,
+                       static_cast<int>(c.vertexCount), rec.list.indices.data() + c.firstIndex,
+                       static_cast<int>(c.indexCount));
+  }
+  target.generation += 1;
+  stats.submittedDraws += 1;
+}
+
+void SubmitRecorded() {
+  for (std::size_t i = 0; i < rec.list.commands.size(); ++i) {
+    Submit(rec.list.commands[i], *rec.textures[i].first, rec.textures[i].second);
+  }
+}
+
+// Starts recording a new frame (or the rest of one submitted early).
+void NextRecording() {
+  rec.list.Clear();
+  rec.textures.clear();
+  rec.touched.clear();
+  rec.serial += 1;
+}
+
+// Submits what the frame recorded so far; the rest of it is then drawn in any case.
+void SubmitEarly() {
+  if (rec.list.commands.empty()) return;
+  SubmitRecorded();
+  NextRecording();
+  rec.submittedEarly = true;
+}
+
+// Before the pixels of t change outside the recorded draws.
+void BeforeUpload(Texture& t) {
+  if (t.touchedInFrame == rec.serial) {
+    // The frame reads or draws this picture: its draws so far must see the old pixels.
+    SubmitEarly();
+    rec.unrepeatable = true;
+  }
+  SDL_RenderFlush(renderer);  // a queued clear would otherwise wipe the upload
+}
+
+// Records a command drawing into the target's view; overwritesWhole when it
+// replaces every pixel of the texture, whatever was there.
+Command& Record(const std::shared_ptr<Texture>& target, const Rect& view, std::uint32_t kind, bool overwritesWhole,
+                const std::shared_ptr<Texture>& source) {
+  if (rec.list.commands.size() >= MaxCommands || rec.list.vertices.size() >= MaxVertices) SubmitEarly();
+  Texture& t = *target;
+  if (overwritesWhole && t.fillSerial == rec.serial) rec.list.commands[t.fillIndex].kind = KindNone;
+  t.fillSerial = kind == KindFill && overwritesWhole ? rec.serial : 0;
+  t.fillIndex = rec.list.commands.size();
+  Touch(target, true, overwritesWhole);
+  target->content = Rect{0, 0, target->w, target->h};
+  if (source) {
+    source->fillSerial = 0;
+    Touch(source, false, false);
+  }
+  Command& c = rec.list.commands.emplace_back();
+  c.target = target->id;
+  c.source = source ? source->id : 0;
+  c.clipX0 = view.x0;
+  c.clipY0 = view.y0;
+  c.clipX1 = view.x1;
+  c.clipY1 = view.y1;
+  c.kind = kind;
+  rec.textures.emplace_back(target.get(), source.get());
+  return c;
+}
+
+// Copying, or drawing an opaque source at full alpha source-over, gives the
+// source's pixels: the same as no blending at all.
+std::uint32_t EffectiveBlend(Blend blend, bool opaqueResult) {
+  if (blend == Blend::Copy || (blend == Blend::SourceOver && opaqueResult)) return Replace;
+  return static_cast<std::uint32_t>(blend);
+}
+
+// Whether the target stays (or becomes) fully opaque after a draw whose every
+// drawn pixel is opaque (drawnOpaque) and which covers the target whole or not.
+bool OpaqueAfter(bool wasOpaque, Blend blend, bool drawnOpaque, bool coversWhole) {
+  switch (blend) {
+    case Blend::SourceOver: return wasOpaque || (drawnOpaque && coversWhole);
+    case Blend::Copy: return drawnOpaque && (wasOpaque || coversWhole);
+    case Blend::SourceIn: break;  // the source's alpha times the target's
+  }
+  return wasOpaque && drawnOpaque;
+}
+
+// The vertices and indices of a geometry command, appended by the caller.
+void BeginGeometry(Command& c, std::uint32_t blend, Filter filter) {
+  c.blend = blend;
+  c.filter = static_cast<std::uint32_t>(filter);
+  c.firstVertex = static_cast<std::uint32_t>(rec.list.vertices.size());
+  c.firstIndex = static_cast<std::uint32_t>(rec.list.indices.size());
+}
+
+void EndGeometry(Command& c) {
+  c.vertexCount = static_cast<std::uint32_t>(rec.list.vertices.size()) - c.firstVertex;
+  c.indexCount = static_cast<std::uint32_t>(rec.list.indices.size()) - c.firstIndex;
+}
+
+bool SameAsShown(int windowW, int windowH) {
+  if (!shown.valid || redrawWanted || rec.unrepeatable || rec.submittedEarly) return false;
+  if (SDL_GetTicks64() - shown.ticks >= MaxUnchangedMillis) return false;
+  if (windowW != shown.windowW || windowH != shown.windowH) return false;
+  if (rec.touched.size() != shown.pictures.size()) return false;
+  for (std::size_t i = 0; i < rec.touched.size(); ++i) {
+    if (PictureState{rec.touched[i]->id, rec.touched[i]->generation} != shown.pictures[i]) return false;
+  }
+  return rec.list == shown.list;
+}
+
+void ForgetRecording() {
+  NextRecording();
+  rec.unrepeatable = false;
+  rec.submittedEarly = false;
+}
+
 // A new render-target texture, cleared to transparent unless its every pixel
-// is about to be replaced.
+// is about to be replaced. The clear is done at once: no recorded draw can use
+// the new texture yet.
 std::shared_ptr<Texture> NewTexture(int w, int h, bool clear = true) {
   if (!renderer || w <= 0 || h <= 0) return nullptr;
   SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
@@ -122,42 +384,64 @@ std::shared_ptr<Texture> NewTexture(int w, int h, bool clear = true) {
   tex->sdl = t;
   tex->w = w;
   tex->h = h;
+  tex->content = Rect{0, 0, w, h};
   if (!clear) return tex;
   UseTarget(t);
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
   SDL_RenderSetClipRect(renderer, nullptr);
   SDL_RenderClear(renderer);
+  tex->generation += 1;
   return tex;
 }
 
-// Prepares the renderer to draw into dst, clipped to its view.
-bool BeginDrawOnto(const Image& dst) {
-  const auto& tex = DrawAccess::Tex(dst);
-  if (!tex || !renderer) return false;
-  UseTarget(tex->sdl);
-  Rect r = dst.Bounds();
-  if (!tex->window && r == Rect{0, 0, tex->w, tex->h}) {
-    SDL_RenderSetClipRect(renderer, nullptr);
-  } else if (tex->window) {
-    SDL_RenderSetClipRect(renderer, nullptr);
-  } else {
-    SDL_Rect clip{r.x0, r.y0, r.Dx(), r.Dy()};
-    SDL_RenderSetClipRect(renderer, &clip);
+bool Drawable(const Image& dst) { return DrawAccess::Tex(dst) && renderer; }
+
+// The smallest rectangle holding every pixel of BGRA pixels whose alpha is not 0.
+Rect ContentBounds(const DecodedImage& d) {
+  int x0 = d.width, y0 = d.height, x1 = 0, y1 = 0;
+  for (int y = 0; y < d.height; ++y) {
+    const std::uint8_t* row = d.pixels.data() + static_cast<std::size_t>(y) * d.width * 4;
+    int first = -1, last = -1;
+    for (int x = 0; x < d.width; ++x) {
+      if (row[x * 4 + 3] == 0) continue;
+      if (first < 0) first = x;
+      last = x;
+    }
+    if (first < 0) continue;
+    x0 = std::min(x0, first);
+    x1 = std::max(x1, last + 1);
+    y0 = std::min(y0, y);
+    y1 = y + 1;
+  }
+  return x0 < x1 ? Rect{x0, y0, x1, y1} : Rect{};
+}
+
+// Drawing fully transparent pixels source-over changes nothing. Where the
+// transform moves by whole pixels only, every pixel samples one texel at its
+// centre, so leaving out the transparent border of the source gives exactly
+// the same pixels.
+bool MayTrim(const DrawImageOptions& op) {
+  const GeoM& m = op.geoM;
+  return op.blend == Blend::SourceOver && op.filter == Filter::Nearest && m.a == 1 && m.b == 0 && m.c == 0 &&
+         m.d == 1 && m.tx == std::floor(m.tx) && m.ty == std::floor(m.ty);
+}
+
+// Whether the rectangle (x0, y0)-(x1, y1) moved by an axis-aligned transform
+// holds the centre of every pixel of the whole texture t, seen through view.
+bool CoversWhole(const GeoM& m, float x0, float y0, float x1, float y1, const Texture& t, const Rect& view) {
+  if (m.b != 0 || m.c != 0 || m.a <= 0 || m.d <= 0) return false;
+  if (view != Rect{0, 0, t.w, t.h}) return false;
+  return m.a * x0 + m.tx <= 0 && m.d * y0 + m.ty <= 0 && m.a * x1 + m.tx >= t.w && m.d * y1 + m.ty >= t.h;
+}
+
+bool AllOpaque(std::span<const std::uint8_t> pixels) {
+  for (std::size_t i = 3; i < pixels.size(); i += 4) {
+    if (pixels[i] != 255) return false;
   }
   return true;
 }
 
-void PrepareSource(Texture& src, Blend blend, Filter filter) {
-  SDL_ScaleMode want = filter == Filter::Linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
-  if (src.scaleMode != want) {
-    // Queued draws of this texture would otherwise take the new filter too.
-    SDL_RenderFlush(renderer);
-    SDL_SetTextureScaleMode(src.sdl, want);
-    src.scaleMode = want;
-  }
-  SDL_SetTextureBlendMode(src.sdl, blendModes[static_cast<int>(blend)]);
-}
 }  // namespace
 
 Image Image::Create(int width, int height) {
@@ -174,8 +458,11 @@ Image Image::FromDecoded(const DecodedImage& d) {
   if (!img.tex_) return img;
   img.r_ = Rect{0, 0, d.width, d.height};
   if (!whole) return img;
-  SDL_RenderFlush(renderer);  // a queued clear would otherwise wipe the upload
+  img.tex_->content = ContentBounds(d);
+  img.tex_->opaque = AllOpaque(std::span<const std::uint8_t>(d.pixels.data(), static_cast<std::size_t>(d.width) * d.height * 4));
+  BeforeUpload(*img.tex_);
   SDL_UpdateTexture(img.tex_->sdl, nullptr, d.pixels.data(), d.width * 4);
+  img.tex_->generation += 1;
   return img;
 }
 
@@ -206,66 +493,81 @@ Image Image::SubImage(Rect r) const {
 }
 
 void Image::Fill(Color c) {
-  if (!BeginDrawOnto(*this)) return;
-  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
-  if (!tex_->window && r_ == Rect{0, 0, tex_->w, tex_->h}) {
-    SDL_RenderClear(renderer);
-  } else {
-    SDL_Rect rr{r_.x0, r_.y0, r_.Dx(), r_.Dy()};
-    SDL_RenderFillRect(renderer, &rr);
-  }
+  if (!Drawable(*this) || r_.Empty()) return;
+  const bool whole = r_ == Rect{0, 0, tex_->w, tex_->h};
+  tex_->opaque = c.a == 255 && (whole || tex_->opaque);
+  Command& cmd = Record(tex_, r_, KindFill, whole, nullptr);
+  cmd.color[0] = c.r;
+  cmd.color[1] = c.g;
+  cmd.color[2] = c.b;
+  cmd.color[3] = c.a;
 }
 
 void Image::DrawImage(const Image& src, const DrawImageOptions& op) {
   if (src.IsEmpty() || src.tex_->window || src.tex_ == tex_) return;
-  if (!BeginDrawOnto(*this)) return;
-  Texture& st = *src.tex_;
-  PrepareSource(st, op.blend, op.filter);
-  const Rect sr = src.r_;
-  const float w = static_cast<float>(sr.Dx()), h = static_cast<float>(sr.Dy());
+  if (!Drawable(*this) || r_.Empty()) return;
+  const Texture& st = *src.tex_;
+  // The part of the view to draw, in the view's own coordinates.
+  Rect part = src.r_;
+  if (MayTrim(op)) {
+    part = part.Intersect(st.content);
+    if (part.Empty()) return;
+  }
+  const float x0 = static_cast<float>(part.x0 - src.r_.x0), y0 = static_cast<float>(part.y0 - src.r_.y0);
+  const float x1 = x0 + static_cast<float>(part.Dx()), y1 = y0 + static_cast<float>(part.Dy());
   const float iw = 1.f / st.w, ih = 1.f / st.h;
   SDL_Color col{To8(op.colorScale.r), To8(op.colorScale.g), To8(op.colorScale.b), To8(op.colorScale.a)};
-  SDL_Vertex v[4];
-  const float xs[4] = {0, w, 0, w}, ys[4] = {0, 0, h, h};
+  const bool drawnOpaque = st.opaque && col.a == 255;
+  const bool covers = CoversWhole(op.geoM, x0, y0, x1, y1, *tex_, r_);
+  const bool wasOpaque = tex_->opaque;
+  const std::uint32_t blend = EffectiveBlend(op.blend, drawnOpaque);
+  Command& cmd = Record(tex_, r_, KindGeometry, covers && blend == Replace, src.tex_);
+  tex_->opaque = OpaqueAfter(wasOpaque, op.blend, drawnOpaque, covers);
+  BeginGeometry(cmd, blend, op.filter);
+  const float xs[4] = {x0, x1, x0, x1}, ys[4] = {y0, y0, y1, y1};
   for (int i = 0; i < 4; ++i) {
     double ox, oy;
     op.geoM.Apply(xs[i], ys[i], ox, oy);
-    v[i].position = SDL_FPoint{static_cast<float>(ox), static_cast<float>(oy)};
-    v[i].color = col;
-    v[i].tex_coord = SDL_FPoint{(sr.x0 + xs[i]) * iw, (sr.y0 + ys[i]) * ih};
+    SDL_Vertex& v = rec.list.vertices.emplace_back();
+    v.position = SDL_FPoint{static_cast<float>(ox), static_cast<float>(oy)};
+    v.color = col;
+    v.tex_coord = SDL_FPoint{(src.r_.x0 + xs[i]) * iw, (src.r_.y0 + ys[i]) * ih};
   }
-  static const int idx[6] = {0, 1, 2, 1, 3, 2};
-  SDL_RenderGeometry(renderer, st.sdl, v, 4, idx, 6);
+  rec.list.indices.insert(rec.list.indices.end(), {0, 1, 2, 1, 3, 2});
+  EndGeometry(cmd);
 }
 
 void Image::DrawTriangles(std::span<const Vertex> vertices, std::span<const std::uint16_t> indices, const Image& src,
                           const DrawTrianglesOptions& op) {
   if (src.IsEmpty() || src.tex_->window || src.tex_ == tex_ || vertices.empty() || indices.empty()) return;
-  if (!BeginDrawOnto(*this)) return;
-  Texture& st = *src.tex_;
-  PrepareSource(st, op.blend, op.filter);
-  const float iw = 1.f / st.w, ih = 1.f / st.h;
-  std::vector<SDL_Vertex> v(vertices.size());
-  for (std::size_t i = 0; i < vertices.size(); ++i) {
-    const Vertex& s = vertices[i];
-    v[i].position = SDL_FPoint{s.dstX, s.dstY};
-    v[i].color = SDL_Color{To8(s.colorR), To8(s.colorG), To8(s.colorB), To8(s.colorA)};
-    v[i].tex_coord = SDL_FPoint{s.srcX * iw, s.srcY * ih};
-  }
-  std::vector<int> idx;
-  idx.reserve(indices.size());
+  if (!Drawable(*this) || r_.Empty()) return;
+  // A bad index draws nothing rather than reading past the list.
   for (auto i : indices) {
-    if (i >= vertices.size()) return;  // a bad index draws nothing rather than reading past the list
-    idx.push_back(i);
+    if (i >= vertices.size()) return;
   }
-  SDL_RenderGeometry(renderer, st.sdl, v.data(), static_cast<int>(v.size()), idx.data(),
-                     static_cast<int>(idx.size()));
+  const Texture& st = *src.tex_;
+  bool drawnOpaque = st.opaque;
+  for (const Vertex& v : vertices) drawnOpaque = drawnOpaque && To8(v.colorA) == 255;
+  const bool wasOpaque = tex_->opaque;
+  Command& cmd = Record(tex_, r_, KindGeometry, false, src.tex_);
+  tex_->opaque = OpaqueAfter(wasOpaque, op.blend, drawnOpaque, false);
+  BeginGeometry(cmd, EffectiveBlend(op.blend, drawnOpaque), op.filter);
+  const float iw = 1.f / st.w, ih = 1.f / st.h;
+  for (const Vertex& s : vertices) {
+    SDL_Vertex& v = rec.list.vertices.emplace_back();
+    v.position = SDL_FPoint{s.dstX, s.dstY};
+    v.color = SDL_Color{To8(s.colorR), To8(s.colorG), To8(s.colorB), To8(s.colorA)};
+    v.tex_coord = SDL_FPoint{s.srcX * iw, s.srcY * ih};
+  }
+  rec.list.indices.insert(rec.list.indices.end(), indices.begin(), indices.end());
+  EndGeometry(cmd);
 }
 
 std::vector<std::uint8_t> Image::ReadPixels() const {
   std::vector<std::uint8_t> out;
   if (!tex_ || !renderer || r_.Empty()) return out;
+  // What a full draw would show: everything recorded so far is drawn first.
+  SubmitEarly();
   out.resize(static_cast<std::size_t>(r_.Dx()) * r_.Dy() * 4);
   UseTarget(tex_->sdl);
   SDL_RenderSetClipRect(renderer, nullptr);
@@ -283,13 +585,16 @@ Color Image::At(int x, int y) const {
 }
 
 void Image::WritePixels(std::span<const std::uint8_t> rgba) {
-  if (!tex_ || tex_->window || r_.Empty()) return;
+  if (!tex_ || tex_->window || r_.Empty() || !renderer) return;
   if (rgba.size() < static_cast<std::size_t>(r_.Dx()) * r_.Dy() * 4) return;
   std::vector<std::uint8_t> bgra(rgba.begin(), rgba.begin() + static_cast<std::ptrdiff_t>(r_.Dx()) * r_.Dy() * 4);
   for (std::size_t i = 0; i < bgra.size(); i += 4) std::swap(bgra[i], bgra[i + 2]);
-  SDL_RenderFlush(renderer);
+  BeforeUpload(*tex_);
   SDL_Rect rr{r_.x0, r_.y0, r_.Dx(), r_.Dy()};
   SDL_UpdateTexture(tex_->sdl, &rr, bgra.data(), r_.Dx() * 4);
+  tex_->generation += 1;
+  tex_->content = Rect{0, 0, tex_->w, tex_->h};
+  tex_->opaque = (r_ == Rect{0, 0, tex_->w, tex_->h} || tex_->opaque) && AllOpaque(bgra);
 }
 
 std::optional<std::string> InitVideo(const VideoOptions& options) {
@@ -332,12 +637,18 @@ std::optional<std::string> InitVideo(const VideoOptions& options) {
   blendModes[static_cast<int>(Blend::SourceOver)] = compose(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA);
   blendModes[static_cast<int>(Blend::Copy)] = compose(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ZERO);
   blendModes[static_cast<int>(Blend::SourceIn)] = compose(SDL_BLENDFACTOR_DST_ALPHA, SDL_BLENDFACTOR_ZERO);
+  blendModes[Replace] = SDL_BLENDMODE_NONE;
   targetKnown = false;
+  shown = Shown{};
+  redrawWanted = true;
   internal::AfterRendererCreated();
   return std::nullopt;
 }
 
 void ShutdownVideo() {
+  // What was recorded and never shown goes with the renderer.
+  ForgetRecording();
+  shown = Shown{};
   internal::BeforeRendererDestroyed();
   // SDL leaks the target's state when the renderer goes while a texture is the target.
   if (renderer) {
@@ -357,14 +668,41 @@ bool VideoReady() { return renderer != nullptr; }
 std::string RendererName() { return rendererName; }
 
 void FlushDrawing() {
-  if (renderer) SDL_RenderFlush(renderer);
+  if (!renderer) return;
+  SubmitEarly();
+  SDL_RenderFlush(renderer);
 }
 
 void Present() {
   if (!renderer) return;
+  int w = 0, h = 0;
+  GetRendererOutputSize(w, h);
+  if (SameAsShown(w, h)) {
+    // The window already shows this picture.
+    ForgetRecording();
+    stats.skippedFrames += 1;
+    return;
+  }
+  SubmitRecorded();
   UseTarget(nullptr);
   SDL_RenderPresent(renderer);
+  stats.presentedFrames += 1;
+  redrawWanted = false;
+  shown.valid = !rec.unrepeatable && !rec.submittedEarly;
+  if (shown.valid) {
+    std::swap(shown.list, rec.list);
+    shown.pictures.clear();
+    for (const auto& t : rec.touched) shown.pictures.push_back(PictureState{t->id, t->generation});
+    shown.windowW = w;
+    shown.windowH = h;
+  }
+  shown.ticks = SDL_GetTicks64();
+  ForgetRecording();
 }
+
+void RequestRedraw() { redrawWanted = true; }
+
+DrawStats GetDrawStats() { return stats; }
 
 void GetWindowSize(int& w, int& h) {
   w = h = 0;

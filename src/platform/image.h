@@ -142,8 +142,23 @@ bool VideoReady();
 std::string RendererName();
 // Sends queued draws to the GPU.
 void FlushDrawing();
-// Shows what was drawn onto the window picture.
+// Shows what was drawn onto the window picture since the last present. A
+// frame that would paint exactly the picture already shown (the same draws,
+// reading pictures whose pixels have not changed, onto a window of the same
+// size) is dropped: nothing is drawn or presented for it, except that the
+// window is drawn again at least once a second.
 void Present();
+// Makes the next Present draw and show its frame even when nothing changed
+// (the window was exposed, resized, restored or focused).
+void RequestRedraw();
+
+// Counts since start-up, for tests and benchmarks.
+struct DrawStats {
+  std::uint64_t submittedDraws = 0;   // fills and draws handed to the renderer
+  std::uint64_t presentedFrames = 0;
+  std::uint64_t skippedFrames = 0;    // frames dropped as identical to the one shown
+};
+DrawStats GetDrawStats();
 
 // Window services.
 void GetWindowSize(int& w, int& h);

@@ -10,6 +10,7 @@ namespace platform {
 
 namespace {
 bool quitRequested = false;
+std::function<void()> beforeUpdate;
 
 // Returns false when the window was closed.
 bool PumpEvents() {
@@ -24,6 +25,27 @@ bool PumpEvents() {
       case SDL_CONTROLLERDEVICEREMOVED:
         InputHandlePadRemoved(e.cdevice.which);
         break;
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          // The window's pixels may be lost or stale: the next frame is drawn whatever it shows.
+          case SDL_WINDOWEVENT_SHOWN:
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_RESIZED:
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+          case SDL_WINDOWEVENT_MAXIMIZED:
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+          case SDL_WINDOWEVENT_TAKE_FOCUS:
+            RequestRedraw();
+            break;
+          default:
+            break;
+        }
+        break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET:
+        RequestRedraw();
+        break;
       default:
         break;
     }
@@ -33,6 +55,8 @@ bool PumpEvents() {
 }  // namespace
 
 void RequestQuit() { quitRequested = true; }
+
+void SetBeforeUpdateHook(std::function<void()> hook) { beforeUpdate = std::move(hook); }
 
 std::optional<std::string> RunGameLoop(GameLoop& game) {
   if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -47,6 +71,7 @@ std::optional<std::string> RunGameLoop(GameLoop& game) {
     std::int64_t now = clock.MonotonicNanos();
     int updates = 0;
     while (now >= next && updates < 4) {
+      if (beforeUpdate) beforeUpdate();
       InputTick();
       if (auto err = game.Update()) return err;
       if (quitRequested) return std::nullopt;

@@ -1,6 +1,7 @@
 #pragma once
 // The frame loop: 60 updates a second from our own fixed-step clock, one draw
 // per displayed frame on which something was updated.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -25,5 +26,9 @@ std::optional<std::string> RunGameLoop(GameLoop& game);
 
 // Asks the running loop to stop after the current update, as closing the window does.
 void RequestQuit();
+
+// Runs before each update reads its input: lets a benchmark drive the real
+// loop with scripted input. Empty by default.
+void SetBeforeUpdateHook(std::function<void()> hook);
 
 }  // namespace platform

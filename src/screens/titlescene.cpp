@@ -82,19 +82,24 @@ MaybeError TitleScene::Update() {
 }
 
 void TitleScene::Draw(platform::Image& screen) {
-  if (pseudoScreen.IsEmpty()) pseudoScreen = platform::Image::Create(ScreenWidth, ScreenHeight);
-  pseudoScreen.Clear();
   auto phase = [&](std::int64_t start, std::int64_t length) {
     if (t < start) return -1.0;
     if (t < start + length) return static_cast<double>(t - start) / static_cast<double>(length);
     return 1.0;
   };
-  pseudoScreen.DrawImage(data::LoadImage(data::TitleBack), Fade(phase(0, TitleBackGroundFadingInTime)));
-  pseudoScreen.DrawImage(data::LoadImage(data::TitleLogo),
-                         Fade(phase(TitleBackGroundFadingInTime, TitleLogoFadingInTime)));
-  pseudoScreen.DrawImage(data::LoadImage(data::TitleMenu[static_cast<std::size_t>(chosen)]),
-                         Fade(phase(TitleBackGroundFadingInTime + TitleLogoFadingInTime, TitleChoiceFadingInTime)));
-  screen.DrawImage(pseudoScreen, Fade(fadeOut ? 1.0 - static_cast<double>(t2) / FadeOutTime : 1.0));
+  // Only the fade-out darkens the layers as one picture. Otherwise the layers
+  // go straight onto the screen, sparing a full-screen pass: over the black
+  // screen they give the same pixels as over a transparent picture drawn there.
+  platform::Image& layers = fadeOut ? pseudoScreen : screen;
+  if (fadeOut) {
+    if (pseudoScreen.IsEmpty()) pseudoScreen = platform::Image::Create(ScreenWidth, ScreenHeight);
+    pseudoScreen.Clear();
+  }
+  layers.DrawImage(data::LoadImage(data::TitleBack), Fade(phase(0, TitleBackGroundFadingInTime)));
+  layers.DrawImage(data::LoadImage(data::TitleLogo), Fade(phase(TitleBackGroundFadingInTime, TitleLogoFadingInTime)));
+  layers.DrawImage(data::LoadImage(data::TitleMenu[static_cast<std::size_t>(chosen)]),
+                   Fade(phase(TitleBackGroundFadingInTime + TitleLogoFadingInTime, TitleChoiceFadingInTime)));
+  if (fadeOut) screen.DrawImage(pseudoScreen, Fade(1.0 - static_cast<double>(t2) / FadeOutTime));
 }
 
 std::shared_ptr<Scene> NewTitleScene(bool preselectContinue) {

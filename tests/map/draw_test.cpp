@@ -535,3 +535,73 @@ TEST_F(MapPicture, AMissionStartWhoseFirstFrameWasNotDrawnFreezesTheMapAsItIsNow
 
 }  // namespace
 }  // namespace vs
+
+namespace vs {
+namespace {
+
+// The band and the banner halves are drawn the cheap way; they must give
+// exactly the pixels of the plain way: every step worked on the whole band in
+// a scratch picture, and the halves copied into pictures of their own.
+class CheapDrawing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!test::EnsureVideo()) GTEST_SKIP() << "no renderer";
+    GraphicInit();
+  }
+  // A picture as the game's screens are: opaque, with something on it.
+  static platform::Image Screen() {
+    platform::Image s = platform::Image::Create(ScreenWidth, ScreenHeight);
+    s.Fill(platform::Color{0, 0, 0, 255});
+    platform::DrawImageOptions op;
+    op.colorScale.Scale(0.5f, 0.5f, 0.5f, 1);
+    s.DrawImage(data::LoadImage(data::MapBackground[0]), op);
+    return s;
+  }
+};
+
+TEST_F(CheapDrawing, TheMaskedBandMatchesTheBandWorkedWhole) {
+  const platform::Image band = data::LoadImage(data::TelopBack);
+  platform::Image scratch = platform::Image::Create(ScreenWidth, ScreenHeight);
+  platform::Image whole = platform::Image::Create(ScreenWidth, ScreenHeight);
+  for (int maskX : {-1340, -1339, -700, -61, -60, -59, -1, 0, 1, 400, 1279, 1280, 1339, 1340}) {
+    SCOPED_TRACE(maskX);
+    platform::Image cheap = Screen(), plain = Screen();
+    DrawMaskedBand(cheap, scratch, maskX);
+    whole.Fill(White);
+    platform::DrawImageOptions mask;
+    mask.geoM.Translate(maskX, 0);
+    mask.blend = platform::Blend::Copy;
+    whole.DrawImage(SlideFadeImage(), mask);
+    platform::DrawImageOptions in;
+    in.blend = platform::Blend::SourceIn;
+    whole.DrawImage(band, in);
+    plain.DrawImage(whole, {});
+    EXPECT_TRUE(cheap.ReadPixels() == plain.ReadPixels());
+  }
+}
+
+TEST_F(CheapDrawing, TheSlidingBannerMatchesItsHalvesCopiedOut) {
+  const platform::Image banner = data::LoadImage(PhaseBannerName(Player));
+  const int half = ScreenHeight / 2;
+  platform::Image upper = platform::Image::Create(ScreenWidth, half), lower = platform::Image::Create(ScreenWidth, half);
+  for (int64 t = 0; t < PhaseChangingSlideInTime; ++t) {
+    SCOPED_TRACE(t);
+    const PhaseBannerLook look = PhaseBannerAt(t);
+    platform::Image cheap = Screen(), plain = Screen();
+    platform::DrawImageOptions up, down;
+    up.geoM.Translate(look.upperX, 0);
+    down.geoM.Translate(look.lowerX, half);
+    cheap.DrawImage(banner.SubImage({0, 0, ScreenWidth, half}), up);
+    cheap.DrawImage(banner.SubImage({0, half, ScreenWidth, ScreenHeight}), down);
+    platform::DrawImageOptions copy;
+    copy.blend = platform::Blend::Copy;
+    upper.DrawImage(banner.SubImage({0, 0, ScreenWidth, half}), copy);
+    lower.DrawImage(banner.SubImage({0, half, ScreenWidth, ScreenHeight}), copy);
+    plain.DrawImage(upper, up);
+    plain.DrawImage(lower, down);
+    EXPECT_TRUE(cheap.ReadPixels() == plain.ReadPixels());
+  }
+}
+
+}  // namespace
+}  // namespace vs

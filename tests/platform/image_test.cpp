@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+#include <thread>
+
 #include "harness/harness.h"
 #include "platform/embed.h"
 #include "platform/font.h"
@@ -212,6 +216,235 @@ TEST_F(Drawing, MonoFaceDrawsOnlyFullDots) {
     if (px[i]) ++lit;
   }
   EXPECT_GT(lit, 50);
+}
+
+TEST_F(Drawing, DecodedPicturesDrawTheSameWithoutTheirBorderOrBlending) {
+  // Decoded pictures are drawn without their transparent border, and opaque
+  // ones with blending off, where that changes no pixel: the same pixels held
+  // in a picture the layer knows nothing about must draw exactly alike.
+  const int w = 24, h = 16;
+  auto picture = [&](bool withBorder) {
+    DecodedImage d;
+    d.width = w;
+    d.height = h;
+    d.pixels.assign(static_cast<std::size_t>(w) * h * 4, 0);
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        if (withBorder && (x < 5 || x >= 19 || y < 3 || y >= 12)) continue;
+        std::uint8_t* p = &d.pixels[(static_cast<std::size_t>(y) * w + x) * 4];
+        const std::uint8_t a = withBorder && (x + y) % 3 == 0 ? 128 : 255;
+        p[0] = static_cast<std::uint8_t>(std::min<int>(a, x * 10));
+        p[1] = static_cast<std::uint8_t>(std::min<int>(a, y * 15));
+        p[2] = static_cast<std::uint8_t>(std::min<int>(a, 90));
+        p[3] = a;
+      }
+    }
+    return d;
+  };
+  // The same pixels, uploaded in two halves: nothing is known of them then.
+  auto plain = [&](const DecodedImage& d) {
+    Image img = Image::Create(w, h);
+    std::vector<std::uint8_t> rgba(d.pixels);
+    for (std::size_t i = 0; i < rgba.size(); i += 4) std::swap(rgba[i], rgba[i + 2]);
+    const std::size_t half = rgba.size() / 2;
+    img.SubImage(Rect{0, 0, w, h / 2}).WritePixels(std::span(rgba).first(half));
+    img.SubImage(Rect{0, h / 2, w, h}).WritePixels(std::span(rgba).subspan(half));
+    return img;
+  };
+  struct Case {
+    const char* what;
+    std::function<void(DrawImageOptions&)> set;
+  };
+  const Case cases[] = {
+      {"as it is", [](DrawImageOptions&) {}},
+      {"moved by whole pixels", [](DrawImageOptions& o) { o.geoM.Translate(7, -2); }},
+      {"moved by part of a pixel", [](DrawImageOptions& o) { o.geoM.Translate(2.5, 1.25); }},
+      {"scaled", [](DrawImageOptions& o) { o.geoM.Scale(1.5, 1.5); }},
+      {"scaled, linear", [](DrawImageOptions& o) {
+         o.geoM.Scale(1.7, 0.8);
+         o.filter = Filter::Linear;
+       }},
+      {"rotated", [](DrawImageOptions& o) {
+         o.geoM.Rotate(0.3);
+         o.geoM.Translate(10, 0);
+       }},
+      {"faded", [](DrawImageOptions& o) { o.colorScale.ScaleAlpha(0.5f); }},
+      {"darkened", [](DrawImageOptions& o) { o.colorScale.Scale(0.5f, 0.5f, 0.5f, 1); }},
+      {"copied", [](DrawImageOptions& o) {
+         o.blend = Blend::Copy;
+         o.geoM.Translate(3, 3);
+       }},
+      {"source-in", [](DrawImageOptions& o) { o.blend = Blend::SourceIn; }},
+  };
+  for (bool border : {true, false}) {
+    const DecodedImage d = picture(border);
+    const Image decoded = Image::FromDecoded(d);
+    const Image reference = plain(d);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.what << (border ? ", with a border" : ", opaque"));
+      DrawImageOptions op;
+      op.geoM.Translate(-4, -1);
+      c.set(op);
+      op.geoM.Translate(6, 6);
+      Image a = Solid(48, 40, Color{30, 60, 90, 200});
+      Image b = Solid(48, 40, Color{30, 60, 90, 200});
+      a.DrawImage(decoded, op);
+      b.DrawImage(reference, op);
+      EXPECT_EQ(a.ReadPixels(), b.ReadPixels());
+    }
+  }
+}
+
+TEST_F(Drawing, AFillThatALaterDrawHidesWholeIsNotSubmitted) {
+  const Color red{255, 0, 0, 255}, blue{0, 0, 255, 255};
+  Image opaque = Solid(8, 8, blue), faint = Solid(8, 8, Color{0, 0, 100, 100});
+  (void)opaque.At(0, 0);
+  struct Case {
+    const char* what;
+    const Image* src;
+    double x;
+    std::uint64_t submitted;
+    Color at00;
+  };
+  const Case cases[] = {
+      {"opaque, covering it", &opaque, 0, 1, blue},
+      {"opaque, not covering it", &opaque, 1, 2, red},
+      {"not opaque", &faint, 0, 2, Color{155, 0, 100, 255}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Image d = Image::Create(8, 8);
+    (void)d.At(0, 0);
+    const std::uint64_t before = GetDrawStats().submittedDraws;
+    d.Fill(red);
+    DrawImageOptions op;
+    op.geoM.Translate(c.x, 0);
+    d.DrawImage(*c.src, op);
+    const Color got = d.At(0, 0);
+    EXPECT_EQ(GetDrawStats().submittedDraws - before, c.submitted);
+    EXPECT_NEAR(got.r, c.at00.r, 1);
+    EXPECT_EQ(got.b, c.at00.b);
+    EXPECT_EQ(d.At(7, 7), c.src == &opaque ? blue : got);
+  }
+}
+
+// A frame identical to the one on screen is dropped whole; any change to what
+// it draws, the pictures it reads or the window brings the drawing back.
+class FrameSkip : public Drawing {
+ public:
+  Image picture, scratch;
+  double x = 5;
+
+ protected:
+  void SetUp() override {
+    Drawing::SetUp();
+    if (IsSkipped()) return;
+    SetWindowSize(320, 180);
+    picture = Image::Create(16, 16);
+    picture.WritePixels(std::vector<std::uint8_t>(16 * 16 * 4, 200));
+    scratch = Image::Create(64, 64);
+    // The first frame also takes whatever earlier tests drew and never showed.
+    Frame();
+    Frame();
+  }
+  void TearDown() override { SetWindowSize(1280, 720); }
+
+  // What a scene's frame does: a scratch picture overwritten and drawn into,
+  // then drawn onto the window.
+  void Frame() {
+    Image win = Image::Window();
+    win.Fill(Color{0, 0, 0, 255});
+    scratch.Fill(Color{0, 0, 0, 255});
+    DrawImageOptions op;
+    op.geoM.Translate(x, 3);
+    scratch.DrawImage(picture, op);
+    win.DrawImage(scratch, DrawImageOptions{});
+    Present();
+  }
+  // Draws submitted for one frame.
+  std::uint64_t Submitted() {
+    const std::uint64_t before = GetDrawStats().submittedDraws;
+    Frame();
+    return GetDrawStats().submittedDraws - before;
+  }
+};
+
+TEST_F(FrameSkip, AnIdenticalFrameSubmitsNothing) {
+  const DrawStats before = GetDrawStats();
+  EXPECT_EQ(Submitted(), 0u);
+  EXPECT_EQ(Submitted(), 0u);
+  const DrawStats after = GetDrawStats();
+  EXPECT_EQ(after.skippedFrames - before.skippedFrames, 2u);
+  EXPECT_EQ(after.presentedFrames, before.presentedFrames);
+  // The pictures still hold what the frame draws.
+  EXPECT_EQ(scratch.At(0, 0), (Color{0, 0, 0, 255}));
+  EXPECT_EQ(scratch.At(5, 3), (Color{200, 200, 200, 255}));
+}
+
+TEST_F(FrameSkip, AnyChangeSubmitsTheFrameAgain) {
+  struct Case {
+    const char* what;
+    std::function<void(FrameSkip&)> change;
+    // Draws submitted by the frames after the change, until one is dropped again.
+    std::vector<std::uint64_t> submitted;
+  };
+  const Case cases[] = {
+      {"one picture's pixels",
+       [](FrameSkip& f) { f.picture.SubImage(Rect{2, 2, 3, 3}).WritePixels(std::vector<std::uint8_t>(4, 9)); },
+       {4, 0}},
+      {"one draw argument", [](FrameSkip& f) { f.x += 1; }, {4, 0}},
+      {"a new picture in place of the old", [](FrameSkip& f) { f.scratch = Image::Create(64, 64); }, {4, 0}},
+      {"the window's size", [](FrameSkip&) { SetWindowSize(384, 216); }, {4, 0}},
+      {"a redraw asked for (the window was exposed)", [](FrameSkip&) { RequestRedraw(); }, {4, 0}},
+      // The draw goes with the next frame, which therefore cannot stand for
+      // the one after it: that one is drawn too.
+      {"a draw into a picture the frame reads",
+       [](FrameSkip& f) { f.picture.SubImage(Rect{0, 0, 1, 1}).Fill(Color{1, 2, 3, 4}); }, {5, 4, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(Submitted(), 0u);
+    c.change(*this);
+    for (std::uint64_t n : c.submitted) EXPECT_EQ(Submitted(), n);
+  }
+  // Drawn one pixel further right, with the changed pixels.
+  EXPECT_EQ(scratch.At(7, 3), (Color{200, 200, 200, 255}));
+  EXPECT_EQ(scratch.At(8, 5), (Color{9, 9, 9, 255}));
+}
+
+TEST_F(FrameSkip, AFrameThatBuildsOnItsLastPixelsIsAlwaysDrawn) {
+  // Drawn into without being overwritten first: drawing it again changes it.
+  Image trail = Image::Create(8, 8);
+  Image dot = Solid(1, 1, Color{0, 0, 0, 64});
+  DrawImageOptions op;
+  Present();
+  auto frame = [&] {
+    const std::uint64_t before = GetDrawStats().submittedDraws;
+    trail.DrawImage(dot, op);
+    Image::Window().DrawImage(trail, op);
+    Present();
+    return GetDrawStats().submittedDraws - before;
+  };
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(frame(), 2u) << i;
+  EXPECT_GT(trail.At(0, 0).a, 64 * 2);
+}
+
+TEST_F(FrameSkip, AReadBackSeesEverythingDrawnSoFar) {
+  ASSERT_EQ(Submitted(), 0u);
+  scratch.Fill(Color{7, 8, 9, 255});
+  EXPECT_EQ(scratch.At(1, 1), (Color{7, 8, 9, 255}));
+  // The frame read from is drawn whole, and so is the next (the one read
+  // from was drawn in two parts); then frames are dropped again.
+  EXPECT_EQ(Submitted(), 4u);
+  EXPECT_EQ(Submitted(), 4u);
+  EXPECT_EQ(Submitted(), 0u);
+}
+
+TEST_F(FrameSkip, TheWindowIsRedrawnAtLeastOnceASecond) {
+  ASSERT_EQ(Submitted(), 0u);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1050));
+  EXPECT_EQ(Submitted(), 4u);
+  EXPECT_EQ(Submitted(), 0u);
 }
 
 TEST(Embedded, LookupByPath) {
