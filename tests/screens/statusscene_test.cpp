@@ -21,6 +21,7 @@
 #include "shell/config.h"
 #include "shell/font.h"
 #include "shell/graphicutil.h"
+#include "statusfixture.h"
 
 namespace vs {
 namespace {
@@ -64,41 +65,6 @@ std::vector<int64> NumbersAt(const StatusDrawList& l, int x) {
   }
   return out;
 }
-
-// A status screen over roster units of a campaign state.
-class StatusDrawing : public test::RealTables {
- protected:
-  void SetUp() override {
-    test::RealTables::SetUp();
-    if (!test::EnsureVideo()) GTEST_SKIP() << "no renderer";  // pictures give the sizes
-    savedConf = conf;
-    conf = GlobalConfig::Defaults();
-    state.Gold = 1000;
-    r.gameState = &state;
-    r.playSE = [](const SoundInfo&) {};
-    r.t = 1;
-  }
-  void TearDown() override {
-    conf = savedConf;
-    test::RealTables::TearDown();
-  }
-  // A roster copy of the unit table's row (0: Dean), shown on the screen.
-  Unit& Join(size_t row) {
-    Unit* u = state.JoinUnit(UnitList.at(row));
-    u->ResetStatus();
-    r.unitList.push_back(u);
-    return *u;
-  }
-  Unit& Shown() { return *r.GetCurrentUnit(); }
-  StatusDrawList Sheet() { return StatusSheetDrawList(r); }
-  StatusDrawList Dialog() { return StatusDialogDrawList(r); }
-  // The shown unit's first art of the chosen weapon, for fixtures to shape.
-  Art& FirstArt() { return *r.GetDrawnArtList().at(0); }
-
-  GameState state;
-  StatusRules r;
-  GlobalConfig savedConf;
-};
 
 TEST_F(StatusDrawing, WhatEachModeShows) {
   struct Case {

@@ -19,6 +19,7 @@
 #include "screens/statusdraw.h"
 #include "shell/config.h"
 #include "shell/font.h"
+#include "statusfixture.h"
 
 namespace vs {
 namespace {
@@ -111,26 +112,14 @@ TEST_F(TableTexts, EveryTextFitsItsBox) {
 }
 
 // The sheet and dialogs draw the texts at the boxes' places, in their faces.
-class StatusPlaces : public test::RealTables {
+class StatusPlaces : public StatusDrawing {
  protected:
   void SetUp() override {
-    test::RealTables::SetUp();
-    if (!test::EnsureVideo()) GTEST_SKIP() << "no renderer";  // pictures give the sizes
-    savedConf = conf;
-    conf = GlobalConfig::Defaults();
-    state.Gold = 1000;
-    r.gameState = &state;
-    r.playSE = [](const SoundInfo&) {};
-    r.t = 1;
-    u = state.JoinUnit(UnitList.at(0));  // Dean
-    u->ResetStatus();
+    StatusDrawing::SetUp();
+    if (IsSkipped()) return;
+    u = &Join(0);  // Dean
     u->Exp = 100000;
     u->SetOrb(GetNthOrb(ClassOrbCount + Rage));
-    r.unitList.push_back(u);
-  }
-  void TearDown() override {
-    conf = savedConf;
-    test::RealTables::TearDown();
   }
   // The one text step drawing this text.
   const StatusDrawOp* Step(const StatusDrawList& l, const std::string& text) {
@@ -157,10 +146,7 @@ class StatusPlaces : public test::RealTables {
     EXPECT_EQ(op->x, box->x);
   }
 
-  GameState state;
-  StatusRules r;
   Unit* u = nullptr;
-  GlobalConfig savedConf;
 };
 
 TEST_F(StatusPlaces, SheetAndDialogsDrawTheTextsInTheirBoxes) {
