@@ -900,28 +900,21 @@ TEST(RecordStreamLimits, HugeElementCountsFailWithinASmallMemoryBudget) {
     // Within the budget, from memory and from a file alike: a few times the
     // stream itself, nowhere near what the counts would take.
     const std::size_t allowed = 2 * stream.size() + (std::size_t{4} << 20);
-    {
+    auto expectRefused = [&](auto decode) {
       const std::size_t base = liveBytes.load();
       peakBytes = base;
       Holder h;
-      MaybeError err = rs::Decode(stream, h);
+      MaybeError err = decode(h);
       ASSERT_TRUE(err.has_value());
       EXPECT_EQ(err->text, std::string("record stream: ") + r.error);
       EXPECT_LT(peakBytes.load() - base, allowed);
-    }
+    };
+    expectRefused([&](Holder& h) { return rs::Decode(stream, h); });
     std::FILE* f = std::tmpfile();
     ASSERT_NE(f, nullptr);
     std::fwrite(stream.data(), 1, stream.size(), f);
     std::rewind(f);
-    {
-      const std::size_t base = liveBytes.load();
-      peakBytes = base;
-      Holder h;
-      MaybeError err = rs::DecodeFile(f, h);
-      ASSERT_TRUE(err.has_value());
-      EXPECT_EQ(err->text, std::string("record stream: ") + r.error);
-      EXPECT_LT(peakBytes.load() - base, allowed);
-    }
+    expectRefused([&](Holder& h) { return rs::DecodeFile(f, h); });
     std::fclose(f);
   }
 }
