@@ -16,7 +16,9 @@
 // Needs an X display (scripts/bench runs it under Xvfb) and software GL.
 //   bench_idle [--seconds N]    the whole benchmark
 //   bench_idle --drive          (the idle child; told to go on by SIGUSR1)
-//   bench_idle --frames         (the frame-cost child)
+//   bench_idle --frames [--log FILE]
+//                               (the frame-cost child; the log gets one line
+//                               per frame: update count, scene, ms, CPU ms)
 #include <signal.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -292,7 +294,8 @@ FrameCost DrawFrame() {
 }
 
 // The route again, every frame timed; prints each scene's costliest frame.
-int Frames() {
+int Frames(const char* logPath) {
+  std::FILE* log = logPath ? std::fopen(logPath, "w") : nullptr;
   StartGameProcess();
   vs::startupHooks = vs::GameStartupHooks();
   if (auto err = vs::initialize()) {
@@ -307,12 +310,19 @@ int Frames() {
   vs::g.scene = vs::startupHooks.makeTitle(false);
   Route route([](const std::string&) { return true; }, true);
 
+  // The first frames after a scene comes up decode and upload its pictures;
+  // "settled" leaves them out.
+  constexpr int EntryFrames = 5;
   struct Worst {
     double ms = 0, cpuMs = 0;
     std::uint64_t frame = 0;
     int frames = 0;
     std::vector<double> all;
+    double settledMs = 0;
+    std::uint64_t settledFrame = 0;
   };
+  std::string lastLabel;
+  int sinceEntry = 0;
   std::map<std::string, Worst> worst;
   std::vector<std::string> order;
   while (route.Tick()) {
@@ -332,6 +342,8 @@ int Frames() {
     auto [it, added] = worst.try_emplace(label);
     if (added) order.push_back(label);
     Worst& w = it->second;
+    sinceEntry = label == lastLabel ? sinceEntry + 1 : 0;
+    lastLabel = label;
     w.frames += 1;
     w.all.push_back(ms);
     if (ms > w.ms) {
@@ -339,21 +351,34 @@ int Frames() {
       w.cpuMs = cost.cpuMs;
       w.frame = vs::g.t.load();
     }
+    if (sinceEntry >= EntryFrames && ms > w.settledMs) {
+      w.settledMs = ms;
+      w.settledFrame = vs::g.t.load();
+    }
+    if (log) {
+      std::fprintf(log, "%llu\t%s\t%.3f\t%.3f\n", static_cast<unsigned long long>(vs::g.t.load()), label.c_str(), ms,
+                   cost.cpuMs);
+    }
   }
+  if (log) std::fclose(log);
   double load[3] = {};
   if (getloadavg(load, 3) < 1) load[0] = 0;
   std::printf("frame cost pinned to 2 cores (load average %.1f over %d cores while measured)\n", load[0],
               static_cast<int>(std::thread::hardware_concurrency()));
-  std::printf("  %-36s %9s %9s %9s %7s %7s\n", "scene", "costliest", "its CPU", "median", "frames", "at");
+  std::printf("  %-32s %9s %9s %7s %9s %7s %9s %9s %6s\n", "scene", "costliest", "its CPU", "at", "settled", "at",
+              "95th pc", "median", "frames");
   bool met = true;
   for (const auto& name : order) {
     Worst& w = worst[name];
     std::sort(w.all.begin(), w.all.end());
-    std::printf("  %-36s %6.2f ms %6.2f ms %6.2f ms %7d %7llu%s\n", name.c_str(), w.ms, w.cpuMs,
-                w.all[w.all.size() / 2], w.frames, static_cast<unsigned long long>(w.frame),
+    const double p95 = w.all[std::min(w.all.size() - 1, w.all.size() * 95 / 100)];
+    std::printf("  %-32s %6.2f ms %6.2f ms %7llu %6.2f ms %7llu %6.2f ms %6.2f ms %6d%s\n", name.c_str(), w.ms,
+                w.cpuMs, static_cast<unsigned long long>(w.frame), w.settledMs,
+                static_cast<unsigned long long>(w.settledFrame), p95, w.all[w.all.size() / 2], w.frames,
                 w.ms < 8 ? "" : "   over 8 ms");
     met = met && w.ms < 8;
   }
+  std::printf("  (settled: the costliest frame from the %dth frame after each entry into the scene on)\n", EntryFrames + 1);
   std::printf("goal under 8 ms per frame on 2 cores: %s\n", met ? "met" : "MISSED");
   vs::g.scene.reset();
   vs::g.currentGameState.reset();
@@ -479,7 +504,9 @@ int main(int argc, char** argv) {
   double seconds = 10;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--drive") == 0) return Drive();
-    if (std::strcmp(argv[i], "--frames") == 0) return Frames();
+    if (std::strcmp(argv[i], "--frames") == 0) {
+      return Frames(i + 2 < argc && std::strcmp(argv[i + 1], "--log") == 0 ? argv[i + 2] : nullptr);
+    }
     if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) seconds = std::atof(argv[++i]);
   }
   return Parent(seconds);
