@@ -18,7 +18,8 @@
 //   bench_idle --drive          (the idle child; told to go on by SIGUSR1)
 //   bench_idle --frames [--log FILE]
 //                               (the frame-cost child; the log gets one line
-//                               per frame: update count, scene, ms, CPU ms)
+//                               per frame: update count, scene, ms, CPU ms,
+//                               the update's ms, 1 if drawn straight onto the window)
 #include <signal.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -280,17 +281,19 @@ double ProcessCpuMs() {
 struct FrameCost {
   double ms = 0;     // wall clock
   double cpuMs = 0;  // every thread of the process
+  bool direct = false;  // drawn straight onto the window
 };
 
 // One frame drawn and waited for: what the letterboxed window picture costs.
 FrameCost DrawFrame() {
   const double c0 = ProcessCpuMs();
+  const std::uint64_t d0 = platform::GetDrawStats().directFrames;
   const auto t0 = Clock::now();
   platform::Image win = platform::Image::Window();
   win.Fill(platform::Color{0, 0, 0, 255});
   vs::g.Draw(win);
   (void)win.At(0, 0);
-  return FrameCost{MillisSince(t0), ProcessCpuMs() - c0};
+  return FrameCost{MillisSince(t0), ProcessCpuMs() - c0, platform::GetDrawStats().directFrames != d0};
 }
 
 // The route again, every frame timed; prints each scene's costliest frame.
@@ -320,6 +323,9 @@ int Frames(const char* logPath) {
     std::vector<double> all;
     double settledMs = 0;
     std::uint64_t settledFrame = 0;
+    int direct = 0;
+    double updateMs = 0;  // the costliest update: where a scene loads what it shows next
+    std::uint64_t updateFrame = 0;
   };
   std::string lastLabel;
   int sinceEntry = 0;
@@ -327,7 +333,9 @@ int Frames(const char* logPath) {
   std::vector<std::string> order;
   while (route.Tick()) {
     platform::InputTick();
+    const auto u0 = Clock::now();
     if (auto err = vs::g.Update()) break;
+    const double updateMs = MillisSince(u0);
     const std::string label = SceneLabel();
     FrameCost cost = DrawFrame();
     // A first sight of a picture decodes it: a second drawing shows the frame's
@@ -345,6 +353,7 @@ int Frames(const char* logPath) {
     sinceEntry = label == lastLabel ? sinceEntry + 1 : 0;
     lastLabel = label;
     w.frames += 1;
+    w.direct += cost.direct ? 1 : 0;
     w.all.push_back(ms);
     if (ms > w.ms) {
       w.ms = ms;
@@ -355,9 +364,13 @@ int Frames(const char* logPath) {
       w.settledMs = ms;
       w.settledFrame = vs::g.t.load();
     }
+    if (updateMs > w.updateMs) {
+      w.updateMs = updateMs;
+      w.updateFrame = vs::g.t.load();
+    }
     if (log) {
-      std::fprintf(log, "%llu\t%s\t%.3f\t%.3f\n", static_cast<unsigned long long>(vs::g.t.load()), label.c_str(), ms,
-                   cost.cpuMs);
+      std::fprintf(log, "%llu\t%s\t%.3f\t%.3f\t%.3f\t%d\n", static_cast<unsigned long long>(vs::g.t.load()),
+                   label.c_str(), ms, cost.cpuMs, updateMs, cost.direct ? 1 : 0);
     }
   }
   if (log) std::fclose(log);
@@ -365,20 +378,25 @@ int Frames(const char* logPath) {
   if (getloadavg(load, 3) < 1) load[0] = 0;
   std::printf("frame cost pinned to 2 cores (load average %.1f over %d cores while measured)\n", load[0],
               static_cast<int>(std::thread::hardware_concurrency()));
-  std::printf("  %-32s %9s %9s %7s %9s %7s %9s %9s %6s\n", "scene", "costliest", "its CPU", "at", "settled", "at",
-              "95th pc", "median", "frames");
+  std::printf("  %-32s %9s %9s %7s %9s %7s %9s %9s %6s %6s %9s %7s\n", "scene", "costliest", "its CPU", "at", "settled", "at",
+              "95th pc", "median", "frames", "direct", "update", "at");
   bool met = true;
   for (const auto& name : order) {
     Worst& w = worst[name];
     std::sort(w.all.begin(), w.all.end());
     const double p95 = w.all[std::min(w.all.size() - 1, w.all.size() * 95 / 100)];
-    std::printf("  %-32s %6.2f ms %6.2f ms %7llu %6.2f ms %7llu %6.2f ms %6.2f ms %6d%s\n", name.c_str(), w.ms,
+    std::printf("  %-32s %6.2f ms %6.2f ms %7llu %6.2f ms %7llu %6.2f ms %6.2f ms %6d %6d %6.2f ms %7llu%s\n",
+                name.c_str(), w.ms,
                 w.cpuMs, static_cast<unsigned long long>(w.frame), w.settledMs,
-                static_cast<unsigned long long>(w.settledFrame), p95, w.all[w.all.size() / 2], w.frames,
+                static_cast<unsigned long long>(w.settledFrame), p95, w.all[w.all.size() / 2], w.frames, w.direct, w.updateMs,
+                static_cast<unsigned long long>(w.updateFrame),
                 w.ms < 8 ? "" : "   over 8 ms");
     met = met && w.ms < 8;
   }
-  std::printf("  (settled: the costliest frame from the %dth frame after each entry into the scene on)\n", EntryFrames + 1);
+  std::printf("  (settled: the costliest frame from the %dth frame after each entry into the scene on;\n"
+              "   direct: frames drawn straight onto the window, without the screen picture's copy;\n"
+              "   update: the costliest update, not part of the frame's cost)\n",
+              EntryFrames + 1);
   std::printf("goal under 8 ms per frame on 2 cores: %s\n", met ? "met" : "MISSED");
   vs::g.scene.reset();
   vs::g.currentGameState.reset();
