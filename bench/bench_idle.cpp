@@ -16,7 +16,10 @@
 // Needs an X display (scripts/bench runs it under Xvfb) and software GL.
 //   bench_idle [--seconds N]    the whole benchmark
 //   bench_idle --drive          (the idle child; told to go on by SIGUSR1)
-//   bench_idle --frames         (the frame-cost child)
+//   bench_idle --frames [--log FILE]
+//                               (the frame-cost child; the log gets one line
+//                               per frame: update count, scene, ms, CPU ms,
+//                               the update's ms, 1 if drawn straight onto the window)
 #include <signal.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -278,21 +281,24 @@ double ProcessCpuMs() {
 struct FrameCost {
   double ms = 0;     // wall clock
   double cpuMs = 0;  // every thread of the process
+  bool direct = false;  // drawn straight onto the window
 };
 
 // One frame drawn and waited for: what the letterboxed window picture costs.
 FrameCost DrawFrame() {
   const double c0 = ProcessCpuMs();
+  const std::uint64_t d0 = platform::GetDrawStats().directFrames;
   const auto t0 = Clock::now();
   platform::Image win = platform::Image::Window();
   win.Fill(platform::Color{0, 0, 0, 255});
   vs::g.Draw(win);
   (void)win.At(0, 0);
-  return FrameCost{MillisSince(t0), ProcessCpuMs() - c0};
+  return FrameCost{MillisSince(t0), ProcessCpuMs() - c0, platform::GetDrawStats().directFrames != d0};
 }
 
 // The route again, every frame timed; prints each scene's costliest frame.
-int Frames() {
+int Frames(const char* logPath) {
+  std::FILE* log = logPath ? std::fopen(logPath, "w") : nullptr;
   StartGameProcess();
   vs::startupHooks = vs::GameStartupHooks();
   if (auto err = vs::initialize()) {
@@ -307,17 +313,29 @@ int Frames() {
   vs::g.scene = vs::startupHooks.makeTitle(false);
   Route route([](const std::string&) { return true; }, true);
 
+  // The first frames after a scene comes up decode and upload its pictures;
+  // "settled" leaves them out.
+  constexpr int EntryFrames = 5;
   struct Worst {
     double ms = 0, cpuMs = 0;
     std::uint64_t frame = 0;
     int frames = 0;
     std::vector<double> all;
+    double settledMs = 0;
+    std::uint64_t settledFrame = 0;
+    int direct = 0;
+    double updateMs = 0;  // the costliest update: where a scene loads what it shows next
+    std::uint64_t updateFrame = 0;
   };
+  std::string lastLabel;
+  int sinceEntry = 0;
   std::map<std::string, Worst> worst;
   std::vector<std::string> order;
   while (route.Tick()) {
     platform::InputTick();
+    const auto u0 = Clock::now();
     if (auto err = vs::g.Update()) break;
+    const double updateMs = MillisSince(u0);
     const std::string label = SceneLabel();
     FrameCost cost = DrawFrame();
     // A first sight of a picture decodes it: a second drawing shows the frame's
@@ -332,28 +350,53 @@ int Frames() {
     auto [it, added] = worst.try_emplace(label);
     if (added) order.push_back(label);
     Worst& w = it->second;
+    sinceEntry = label == lastLabel ? sinceEntry + 1 : 0;
+    lastLabel = label;
     w.frames += 1;
+    w.direct += cost.direct ? 1 : 0;
     w.all.push_back(ms);
     if (ms > w.ms) {
       w.ms = ms;
       w.cpuMs = cost.cpuMs;
       w.frame = vs::g.t.load();
     }
+    if (sinceEntry >= EntryFrames && ms > w.settledMs) {
+      w.settledMs = ms;
+      w.settledFrame = vs::g.t.load();
+    }
+    if (updateMs > w.updateMs) {
+      w.updateMs = updateMs;
+      w.updateFrame = vs::g.t.load();
+    }
+    if (log) {
+      std::fprintf(log, "%llu\t%s\t%.3f\t%.3f\t%.3f\t%d\n", static_cast<unsigned long long>(vs::g.t.load()),
+                   label.c_str(), ms, cost.cpuMs, updateMs, cost.direct ? 1 : 0);
+    }
   }
+  if (log) std::fclose(log);
   double load[3] = {};
   if (getloadavg(load, 3) < 1) load[0] = 0;
   std::printf("frame cost pinned to 2 cores (load average %.1f over %d cores while measured)\n", load[0],
               static_cast<int>(std::thread::hardware_concurrency()));
-  std::printf("  %-36s %9s %9s %9s %7s %7s\n", "scene", "costliest", "its CPU", "median", "frames", "at");
+  std::printf("  %-32s %9s %9s %7s %9s %7s %9s %9s %6s %6s %9s %7s\n", "scene", "costliest", "its CPU", "at", "settled", "at",
+              "95th pc", "median", "frames", "direct", "update", "at");
   bool met = true;
   for (const auto& name : order) {
     Worst& w = worst[name];
     std::sort(w.all.begin(), w.all.end());
-    std::printf("  %-36s %6.2f ms %6.2f ms %6.2f ms %7d %7llu%s\n", name.c_str(), w.ms, w.cpuMs,
-                w.all[w.all.size() / 2], w.frames, static_cast<unsigned long long>(w.frame),
+    const double p95 = w.all[std::min(w.all.size() - 1, w.all.size() * 95 / 100)];
+    std::printf("  %-32s %6.2f ms %6.2f ms %7llu %6.2f ms %7llu %6.2f ms %6.2f ms %6d %6d %6.2f ms %7llu%s\n",
+                name.c_str(), w.ms,
+                w.cpuMs, static_cast<unsigned long long>(w.frame), w.settledMs,
+                static_cast<unsigned long long>(w.settledFrame), p95, w.all[w.all.size() / 2], w.frames, w.direct, w.updateMs,
+                static_cast<unsigned long long>(w.updateFrame),
                 w.ms < 8 ? "" : "   over 8 ms");
     met = met && w.ms < 8;
   }
+  std::printf("  (settled: the costliest frame from the %dth frame after each entry into the scene on;\n"
+              "   direct: frames drawn straight onto the window, without the screen picture's copy;\n"
+              "   update: the costliest update, not part of the frame's cost)\n",
+              EntryFrames + 1);
   std::printf("goal under 8 ms per frame on 2 cores: %s\n", met ? "met" : "MISSED");
   vs::g.scene.reset();
   vs::g.currentGameState.reset();
@@ -479,7 +522,9 @@ int main(int argc, char** argv) {
   double seconds = 10;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--drive") == 0) return Drive();
-    if (std::strcmp(argv[i], "--frames") == 0) return Frames();
+    if (std::strcmp(argv[i], "--frames") == 0) {
+      return Frames(i + 2 < argc && std::strcmp(argv[i + 1], "--log") == 0 ? argv[i + 2] : nullptr);
+    }
     if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) seconds = std::atof(argv[++i]);
   }
   return Parent(seconds);

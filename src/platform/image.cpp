@@ -75,6 +75,11 @@ struct Texture {
   Rect content;
   // Every pixel is fully opaque.
   bool opaque = false;
+  // Read by the draws of the picture whose pixels went to the window only.
+  bool readByDeferred = false;
+  // The batch being submitted that last drew into it, and that draw's index.
+  std::uint64_t lastTargetSerial = 0;
+  std::size_t lastTargetIndex = 0;
   ~Texture() {
     if (sdl && renderer) {
       // SDL falls back to the window when the target goes; a new texture may reuse the address.
@@ -242,9 +247,10 @@ void PrepareSource(Texture& src, std::uint32_t blend, Filter filter) {
   SDL_SetTextureBlendMode(src.sdl, blendModes[blend]);
 }
 
-void Submit(const Command& c, Texture& target, Texture* source) {
-  if (c.kind == KindNone) return;
-  UseTarget(target.window ? nullptr : target.sdl);
+// Hands one command to the renderer. It draws into `into`: the target itself,
+// or the window standing in for a target of the window's size.
+void Draw(const Command& c, const DrawList& list, const Texture& target, Texture* source, const Texture& into) {
+  UseTarget(into.window ? nullptr : into.sdl);
   SetClip(target, c);
   if (c.kind == KindFill) {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
@@ -257,15 +263,251 @@ void Submit(const Command& c, Texture& target, Texture* source) {
     }
   } else {
     PrepareSource(*source, c.blend, static_cast<Filter>(c.filter));
-    SDL_RenderGeometry(renderer, source->sdl, rec.list.vertices.data() + c.firstVertex,
-                       static_cast<int>(c.vertexCount), rec.list.indices.data() + c.firstIndex,
-                       static_cast<int>(c.indexCount));
+    SDL_RenderGeometry(renderer, source->sdl, list.vertices.data() + c.firstVertex, static_cast<int>(c.vertexCount),
+                       list.indices.data() + c.firstIndex, static_cast<int>(c.indexCount));
   }
-  target.generation += 1;
   stats.submittedDraws += 1;
 }
 
+void Submit(const Command& c, Texture& target, Texture* source, const Texture* into = nullptr) {
+  if (c.kind == KindNone) return;
+  Draw(c, rec.list, target, source, into ? *into : target);
+  target.generation += 1;
+}
+
+// ---- frames drawn straight onto the window -----------------------------------
+//
+// A batch that overwrites a picture of the window's size whole, draws into it
+// and then copies it 1:1 over the whole window, reading it nowhere else, gives
+// the window the picture's pixels. Its draws into the picture may then go to
+// the window instead, sparing the copy, as long as each of them rasterises
+// the same there: the window is drawn upside down in GL's terms, so only
+// draws with no pixel centre or texel edge on a tie qualify (axis-aligned
+// quads on whole pixels sampling whole texels), none reading the target's
+// alpha, onto an 8-bit window without multisampling.
+//
+// The picture's own pixels are then stale. Its draws are kept, with the
+// pictures they read, and drawn into it before anything can see it: a read
+// of it, a draw into it that does not overwrite it whole first, or any change
+// to a picture those draws read. Once a later batch overwrites it whole
+// first, they are dropped unused.
+
+bool windowExact = false;
+
+struct Deferred {
+  std::shared_ptr<Texture> tex;  // the picture; nullptr when none is stale
+  DrawList list;                 // its draws, all into tex
+  std::vector<Texture*> sources;  // each draw's source, nullptr for a fill; unchanged since
+  std::vector<std::shared_ptr<Texture>> keep;
+};
+// Never destroyed, like the recorder.
+Deferred& deferred = *new Deferred;
+
+void DropDeferred() {
+  for (Texture* t : deferred.sources) {
+    if (t) t->readByDeferred = false;
+  }
+  deferred.tex.reset();
+  deferred.list.Clear();
+  deferred.sources.clear();
+  deferred.keep.clear();
+}
+
+// Draws the kept draws into the picture itself. Its generation stays: the
+// pixels become what they were meant to be all along.
+void RestoreDeferred() {
+  if (!deferred.tex) return;
+  Texture& t = *deferred.tex;
+  for (std::size_t i = 0; i < deferred.list.commands.size(); ++i) {
+    Draw(deferred.list.commands[i], deferred.list, t, deferred.sources[i], t);
+  }
+  DropDeferred();
+}
+
+// Before the batch in rec is submitted: the stale picture is drawn first if
+// the batch could see it or change what its draws read.
+void SettleDeferred() {
+  if (!deferred.tex) return;
+  Texture& t = *deferred.tex;
+  if (t.touchedInFrame == rec.serial) {
+    if (t.overwrittenFirst) {
+      DropDeferred();
+    } else {
+      RestoreDeferred();
+    }
+    return;
+  }
+  for (const auto& [target, source] : rec.textures) {
+    if (target->readByDeferred) {
+      RestoreDeferred();
+      return;
+    }
+  }
+}
+
+bool Whole(float v) { return v == std::floor(v); }
+bool NearWhole(double v) { return std::fabs(v - std::round(v)) < 1e-3; }
+
+// Pixel centres from p0 to p1 (whole pixels) sampling source texels s0 to s1:
+// each sample falls well inside one texel when the texel edges are whole and
+// each texel spans a whole number of pixels, or when every pixel samples one
+// point well inside a texel (the fills of paths).
+bool AxisSafe(float p0, float p1, double s0, double s1, int size) {
+  const double n = std::fabs(static_cast<double>(p1) - p0), m = std::fabs(s1 - s0);
+  if (n == 0) return true;  // nothing drawn
+  if (m == 0) {
+    const double f = s0 - std::floor(s0);
+    return f > 0.01 && f < 0.99;
+  }
+  if (m < 0.5 || !NearWhole(s0) || !NearWhole(s1)) return false;
+  const double k = n / std::round(m);
+  return NearWhole(k) && k >= 1 && k * size <= 50000;
+}
+
+// Whether a command draws the same pixels into the window as into a texture.
+bool RasterisesAlike(const Command& c, const DrawList& list, const Texture* source) {
+  if (c.kind != KindGeometry) return true;
+  if (c.blend == static_cast<std::uint32_t>(Blend::SourceIn)) return false;  // reads the target's alpha
+  if (c.vertexCount % 4 != 0 || c.indexCount != c.vertexCount / 4 * 6) return false;
+  const bool linear = c.filter == static_cast<std::uint32_t>(Filter::Linear);
+  if (linear && (source->w != 1 || source->h != 1)) return false;  // only a 1x1 texture samples alike anywhere
+  const SDL_Vertex* v = list.vertices.data() + c.firstVertex;
+  const int* ix = list.indices.data() + c.firstIndex;
+  for (std::uint32_t q = 0; q < c.vertexCount / 4; ++q, v += 4, ix += 6) {
+    const int b = static_cast<int>(q * 4);
+    if (ix[0] != b || ix[1] != b + 1 || ix[2] != b + 2 || ix[3] != b + 1 || ix[4] != b + 3 || ix[5] != b + 2) {
+      return false;
+    }
+    const float x0 = v[0].position.x, x1 = v[1].position.x, y0 = v[0].position.y, y1 = v[2].position.y;
+    if (v[2].position.x != x0 || v[3].position.x != x1 || v[1].position.y != y0 || v[3].position.y != y1) return false;
+    if (!Whole(x0) || !Whole(x1) || !Whole(y0) || !Whole(y1)) return false;
+    for (int k = 1; k < 4; ++k) {
+      const SDL_Color& a = v[0].color;
+      const SDL_Color& o = v[k].color;
+      if (a.r != o.r || a.g != o.g || a.b != o.b || a.a != o.a) return false;
+    }
+    const float u0 = v[0].tex_coord.x, u1 = v[1].tex_coord.x, t0 = v[0].tex_coord.y, t1 = v[2].tex_coord.y;
+    if (v[2].tex_coord.x != u0 || v[3].tex_coord.x != u1 || v[1].tex_coord.y != t0 || v[3].tex_coord.y != t1) {
+      return false;
+    }
+    if (linear) continue;
+    if (!AxisSafe(x0, x1, static_cast<double>(u0) * source->w, static_cast<double>(u1) * source->w, source->w) ||
+        !AxisSafe(y0, y1, static_cast<double>(t0) * source->h, static_cast<double>(t1) * source->h, source->h)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// A copy of the whole source 1:1 over the whole window, giving the window
+// exactly the source's pixels.
+bool IsWholeCopy(const Command& c, const DrawList& list, const Texture& window, const Texture& source) {
+  if (c.kind != KindGeometry || c.blend != Replace || c.filter != static_cast<std::uint32_t>(Filter::Nearest)) {
+    return false;
+  }
+  if (c.vertexCount != 4 || c.indexCount != 6 || source.w != window.w || source.h != window.h) return false;
+  if (c.clipX0 != 0 || c.clipY0 != 0 || c.clipX1 != window.w || c.clipY1 != window.h) return false;
+  static constexpr int quad[6] = {0, 1, 2, 1, 3, 2};
+  if (!std::equal(quad, quad + 6, list.indices.data() + c.firstIndex)) return false;
+  const SDL_Vertex* v = list.vertices.data() + c.firstVertex;
+  const auto w = static_cast<float>(source.w), h = static_cast<float>(source.h);
+  const float xs[4] = {0, w, 0, w}, ys[4] = {0, 0, h, h}, us[4] = {0, 1, 0, 1}, ts[4] = {0, 0, 1, 1};
+  for (int k = 0; k < 4; ++k) {
+    if (v[k].position.x != xs[k] || v[k].position.y != ys[k]) return false;
+    // Within a small part of a texel, every pixel centre still samples its own texel.
+    if (std::fabs(v[k].tex_coord.x - us[k]) > 0.1f / w || std::fabs(v[k].tex_coord.y - ts[k]) > 0.1f / h) return false;
+    if (v[k].color.r != 255 || v[k].color.g != 255 || v[k].color.b != 255 || v[k].color.a != 255) return false;
+  }
+  return true;
+}
+
+// The index of the command of rec that copies a picture onto the window and
+// whose picture's draws may go to the window instead; the command count if none.
+std::size_t FindDirectCopy() {
+  const std::size_t n = rec.list.commands.size();
+  if (!windowExact || rec.list.commands.empty()) return n;
+  std::size_t copy = n;
+  for (std::size_t i = 0; i < n && copy == n; ++i) {
+    const auto [target, source] = rec.textures[i];
+    if (target->window && source && IsWholeCopy(rec.list.commands[i], rec.list, *target, *source)) copy = i;
+  }
+  if (copy == n) return n;
+  Texture& window = *rec.textures[copy].first;
+  Texture& screen = *rec.textures[copy].second;
+  // Overwritten whole before anything else in the batch touched it.
+  if (screen.touchedInFrame != rec.serial || !screen.overwrittenFirst) return n;
+  int ow = 0, oh = 0;
+  UseTarget(nullptr);
+  if (SDL_GetRendererOutputSize(renderer, &ow, &oh) != 0 || ow != window.w || oh != window.h) return n;
+  for (std::size_t i = 0; i < n; ++i) {
+    Texture& t = *rec.textures[i].first;
+    t.lastTargetSerial = rec.serial;
+    t.lastTargetIndex = i;
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto [target, source] = rec.textures[i];
+    if (i == copy) continue;
+    if (source == &screen) return n;  // read elsewhere
+    if (target != &screen) continue;
+    if (i > copy) return n;  // drawn into after the copy
+    const Command& c = rec.list.commands[i];
+    if (c.kind == KindNone) continue;
+    if (!RasterisesAlike(c, rec.list, source)) return n;
+    // What it read must still be there to draw it again.
+    if (source && source->lastTargetSerial == rec.serial && source->lastTargetIndex > i) return n;
+  }
+  return copy;
+}
+
+// Submits the batch with the picture's draws sent to the window.
+void SubmitDirect(std::size_t copy) {
+  Texture& window = *rec.textures[copy].first;
+  Texture& screen = *rec.textures[copy].second;
+  const std::size_t n = rec.list.commands.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const Command& c = rec.list.commands[i];
+    Texture& target = *rec.textures[i].first;
+    Texture* source = rec.textures[i].second;
+    if (&target == &screen) {
+      Submit(c, target, source, &window);
+    } else if (&target == &window && i <= copy) {
+      // The copy would have replaced whatever these drew.
+      if (c.kind != KindNone) target.generation += 1;
+    } else {
+      Submit(c, target, source);
+    }
+  }
+  std::shared_ptr<Texture> kept;
+  for (const auto& t : rec.touched) {
+    if (t.get() == &screen) kept = t;
+    else deferred.keep.push_back(t);
+  }
+  deferred.tex = kept;
+  for (std::size_t i = 0; i < copy; ++i) {
+    const Command& c = rec.list.commands[i];
+    if (rec.textures[i].first != &screen || c.kind == KindNone) continue;
+    Command& d = deferred.list.commands.emplace_back(c);
+    d.firstVertex = static_cast<std::uint32_t>(deferred.list.vertices.size());
+    d.firstIndex = static_cast<std::uint32_t>(deferred.list.indices.size());
+    deferred.list.vertices.insert(deferred.list.vertices.end(), rec.list.vertices.begin() + c.firstVertex,
+                                  rec.list.vertices.begin() + c.firstVertex + c.vertexCount);
+    deferred.list.indices.insert(deferred.list.indices.end(), rec.list.indices.begin() + c.firstIndex,
+                                 rec.list.indices.begin() + c.firstIndex + c.indexCount);
+    Texture* source = rec.textures[i].second;
+    deferred.sources.push_back(source);
+    if (source) source->readByDeferred = true;
+  }
+  stats.directFrames += 1;
+}
+
 void SubmitRecorded() {
+  SettleDeferred();
+  const std::size_t copy = FindDirectCopy();
+  if (copy < rec.list.commands.size()) {
+    RestoreDeferred();  // one stale picture at a time
+    SubmitDirect(copy);
+    return;
+  }
   for (std::size_t i = 0; i < rec.list.commands.size(); ++i) {
     Submit(rec.list.commands[i], *rec.textures[i].first, rec.textures[i].second);
   }
@@ -293,6 +535,15 @@ void BeforeUpload(Texture& t) {
     // The frame reads or draws this picture: its draws so far must see the old pixels.
     SubmitEarly();
     rec.unrepeatable = true;
+  }
+  if (deferred.tex && (&t == deferred.tex.get() || t.readByDeferred)) {
+    const Texture& d = *deferred.tex;
+    // Unless the frame being recorded overwrites the stale picture before using it.
+    if (d.touchedInFrame == rec.serial && d.overwrittenFirst) {
+      DropDeferred();
+    } else {
+      RestoreDeferred();
+    }
   }
   SDL_RenderFlush(renderer);  // a queued clear would otherwise wipe the upload
 }
@@ -568,6 +819,7 @@ std::vector<std::uint8_t> Image::ReadPixels() const {
   if (!tex_ || !renderer || r_.Empty()) return out;
   // What a full draw would show: everything recorded so far is drawn first.
   SubmitEarly();
+  if (deferred.tex == tex_) RestoreDeferred();
   out.resize(static_cast<std::size_t>(r_.Dx()) * r_.Dy() * 4);
   UseTarget(tex_->sdl);
   SDL_RenderSetClipRect(renderer, nullptr);
@@ -596,6 +848,20 @@ void Image::WritePixels(std::span<const std::uint8_t> rgba) {
   tex_->content = Rect{0, 0, tex_->w, tex_->h};
   tex_->opaque = (r_ == Rect{0, 0, tex_->w, tex_->h} || tex_->opaque) && AllOpaque(bgra);
 }
+
+namespace {
+// Whether the window's pixels hold 8 bits a colour channel, with no
+// multisampling: then a draw gives it the pixels it gives a texture.
+bool WindowDrawsLikeTextures() {
+  int r = 0, g = 0, b = 0, a = 0, ms = 0;
+  if (SDL_GL_GetAttribute(SDL_GL_RED_SIZE, &r) != 0 || SDL_GL_GetAttribute(SDL_GL_GREEN_SIZE, &g) != 0 ||
+      SDL_GL_GetAttribute(SDL_GL_BLUE_SIZE, &b) != 0 || SDL_GL_GetAttribute(SDL_GL_ALPHA_SIZE, &a) != 0 ||
+      SDL_GL_GetAttribute(SDL_GL_MULTISAMPLEBUFFERS, &ms) != 0) {
+    return false;
+  }
+  return r == 8 && g == 8 && b == 8 && (a == 0 || a == 8) && ms == 0;
+}
+}  // namespace
 
 std::optional<std::string> InitVideo(const VideoOptions& options) {
   if (renderer) return std::nullopt;
@@ -641,6 +907,7 @@ std::optional<std::string> InitVideo(const VideoOptions& options) {
   targetKnown = false;
   shown = Shown{};
   redrawWanted = true;
+  windowExact = WindowDrawsLikeTextures();
   internal::AfterRendererCreated();
   return std::nullopt;
 }
@@ -648,6 +915,8 @@ std::optional<std::string> InitVideo(const VideoOptions& options) {
 void ShutdownVideo() {
   // What was recorded and never shown goes with the renderer.
   ForgetRecording();
+  DropDeferred();
+  windowExact = false;
   shown = Shown{};
   internal::BeforeRendererDestroyed();
   // SDL leaks the target's state when the renderer goes while a texture is the target.
@@ -698,6 +967,8 @@ void Present() {
   }
   shown.ticks = SDL_GetTicks64();
   ForgetRecording();
+  // Nobody else holds the stale picture: nothing can ever see it.
+  if (deferred.tex && deferred.tex.use_count() == 1) DropDeferred();
 }
 
 void RequestRedraw() { redrawWanted = true; }

@@ -157,6 +157,7 @@ struct DrawStats {
   std::uint64_t submittedDraws = 0;   // fills and draws handed to the renderer
   std::uint64_t presentedFrames = 0;
   std::uint64_t skippedFrames = 0;    // frames dropped as identical to the one shown
+  std::uint64_t directFrames = 0;     // batches whose screen picture was drawn straight onto the window
 };
 DrawStats GetDrawStats();
 

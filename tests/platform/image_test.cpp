@@ -9,6 +9,7 @@
 #include "harness/harness.h"
 #include "platform/embed.h"
 #include "platform/font.h"
+#include "platform/path.h"
 #include "platform/png.h"
 
 namespace platform {
@@ -445,6 +446,293 @@ TEST_F(FrameSkip, TheWindowIsRedrawnAtLeastOnceASecond) {
   std::this_thread::sleep_for(std::chrono::milliseconds(1050));
   EXPECT_EQ(Submitted(), 4u);
   EXPECT_EQ(Submitted(), 0u);
+}
+
+// A frame whose screen picture is overwritten, drawn into and copied 1:1 onto
+// the whole window may be drawn straight onto the window. The window then
+// shows what the copy shows, and the picture itself still holds, whenever
+// anything looks at it, what the frame drew there.
+class DirectFrame : public Drawing {
+ public:
+  using DrawFn = std::function<void(Image&)>;
+  Image screen, sprite, white, dot, block;
+  std::shared_ptr<Face> face;
+
+  void SetUp() override {
+    Drawing::SetUp();
+    if (IsSkipped()) return;
+    SetWindowSize(1280, 720);
+    screen = Image::Create(1280, 720);
+    sprite = Noisy(40, 30);
+    // The white source of path fills, as the game makes it: a 1x1 view of a white picture.
+    white = Solid(3, 3, Color{255, 255, 255, 255}).SubImage(Rect{1, 1, 2, 2});
+    dot = Solid(1, 1, Color{48, 48, 48, 160});
+    block = Solid(30, 20, Color{90, 60, 30, 255});
+    auto data = OpenEmbedded("fonts/NotoSerifCJK-SemiBold.ttc");
+    if (data) face = Face::Open(*data, 0, 30, false);
+    Present();
+  }
+  void TearDown() override {
+    if (!IsSkipped()) Present();
+  }
+
+  // Premultiplied noise inside a transparent border.
+  static Image Noisy(int w, int h, unsigned seed = 7) {
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4, 0);
+    unsigned x = seed;
+    for (int y = 2; y < h - 2; ++y) {
+      for (int i = 2; i < w - 2; ++i) {
+        std::uint8_t* p = &px[(static_cast<std::size_t>(y) * w + i) * 4];
+        x = x * 1103515245u + 12345u;
+        const std::uint8_t a = static_cast<std::uint8_t>(x >> 24 | 1);
+        for (int k = 0; k < 3; ++k) p[k] = static_cast<std::uint8_t>((x >> (8 * k)) % (a + 1u));
+        p[3] = a;
+      }
+    }
+    Image img = Image::Create(w, h);
+    img.WritePixels(px);
+    return img;
+  }
+
+  // The shell's frame: the window cleared, the screen picture overwritten and
+  // drawn into, then copied onto the window.
+  void Frame(const DrawFn& draw, const DrawImageOptions& copy = {}) {
+    Image win = Image::Window();
+    win.Fill(Color{0, 0, 0, 255});
+    screen.Fill(Color{0, 0, 0, 255});
+    draw(screen);
+    win.DrawImage(screen, copy);
+  }
+  static std::vector<std::uint8_t> WindowPixels() { return Image::Window().ReadPixels(); }
+  static std::uint64_t Direct() { return GetDrawStats().directFrames; }
+  // What the screen picture must hold: the same draws into a picture of its own.
+  static std::vector<std::uint8_t> Reference(const DrawFn& draw) {
+    Image r = Image::Create(1280, 720);
+    r.Fill(Color{0, 0, 0, 255});
+    draw(r);
+    return r.ReadPixels();
+  }
+
+  // Every kind of draw that rasterises alike in the window and in a picture.
+  DrawFn Scene(double spriteX = 13) {
+    return [this, spriteX](Image& s) {
+      s.SubImage(Rect{100, 100, 300, 200}).Fill(Color{10, 20, 30, 255});
+      DrawImageOptions op;
+      op.geoM.Translate(spriteX, 17);
+      s.DrawImage(sprite, op);
+      op = {};
+      op.geoM.Translate(500, 300);
+      op.colorScale.ScaleAlpha(0.5f);
+      s.DrawImage(sprite, op);
+      op = {};
+      op.geoM.Scale(-1, 1);
+      op.geoM.Translate(640, 40);
+      s.DrawImage(sprite, op);
+      op = {};
+      op.geoM.Scale(2, 3);
+      op.geoM.Translate(60, 400);
+      s.DrawImage(sprite, op);
+      op = {};
+      op.geoM.Scale(300, 40);
+      op.geoM.Translate(400, 600);
+      s.DrawImage(dot, op);
+      op = {};
+      op.blend = Blend::Copy;
+      op.geoM.Translate(700, 420);
+      s.DrawImage(block, op);
+      if (face) DrawText(s, "剣と魔法 Venospear", *face, 820, 200, Color{255, 131, 49, 255});
+      Path p;
+      p.MoveTo(900, 500);
+      p.LineTo(1100, 520);
+      p.LineTo(1000, 690);
+      p.Close();
+      FillPath(s, p, Color{36, 58, 104, 255}, white);
+    };
+  }
+};
+
+TEST_F(DirectFrame, ShowsWhatTheCopyShowsAndOnlyForDrawsThatRasteriseAlike) {
+  struct Case {
+    const char* what;
+    DrawFn draw;
+    bool direct;
+  } cases[] = {
+      {"sprites, text, fills and paths on whole pixels", Scene(), true},
+      {"a picture half a pixel off", [this](Image& s) {
+         DrawImageOptions op;
+         op.geoM.Translate(10.5, 20);
+         s.DrawImage(sprite, op);
+       }, false},
+      {"a picture turned", [this](Image& s) {
+         DrawImageOptions op;
+         op.geoM.Rotate(0.3);
+         op.geoM.Translate(200, 100);
+         s.DrawImage(sprite, op);
+       }, false},
+      {"a picture shrunk", [this](Image& s) {
+         DrawImageOptions op;
+         op.geoM.Scale(0.5, 0.5);
+         s.DrawImage(sprite, op);
+       }, false},
+      {"a picture filtered", [this](Image& s) {
+         DrawImageOptions op;
+         op.geoM.Scale(1.5, 1.5);
+         op.filter = Filter::Linear;
+         s.DrawImage(sprite, op);
+       }, false},
+      {"a draw reading the picture's alpha", [this](Image& s) {
+         DrawImageOptions op;
+         op.blend = Blend::SourceIn;
+         s.DrawImage(sprite, op);
+       }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto want = Reference(c.draw);
+    std::uint64_t before = Direct();
+    Frame(c.draw);
+    const auto direct = WindowPixels();
+    EXPECT_EQ(Direct() - before, c.direct ? 1u : 0u);
+    EXPECT_EQ(screen.ReadPixels(), want);
+    Present();
+    // The same frame through the copy: the picture is also read elsewhere.
+    before = Direct();
+    Frame(c.draw);
+    Image elsewhere = Image::Create(1, 1);
+    elsewhere.DrawImage(screen, DrawImageOptions{});
+    EXPECT_EQ(WindowPixels(), direct);
+    EXPECT_EQ(Direct(), before);
+    Present();
+  }
+}
+
+TEST_F(DirectFrame, ThePictureHoldsTheFrameWheneverAnythingLooksAtIt) {
+  const DrawFn scene = Scene();
+  const DrawFn red = [](Image& s) { s.SubImage(Rect{0, 0, 10, 10}).Fill(Color{255, 0, 0, 255}); };
+  struct Case {
+    const char* what;
+    std::function<std::vector<std::uint8_t>(DirectFrame&)> look;
+    DrawFn want;  // drawn after the frame's own draws
+  } cases[] = {
+      {"read back", [](DirectFrame& f) { return f.screen.ReadPixels(); }, nullptr},
+      {"drawn onto another picture", [](DirectFrame& f) {
+         Image other = Image::Create(1280, 720);
+         other.DrawImage(f.screen, DrawImageOptions{});
+         return other.ReadPixels();
+       }, nullptr},
+      {"drawn into without being overwritten first", [red](DirectFrame& f) {
+         red(f.screen);
+         return f.screen.ReadPixels();
+       }, red},
+      {"a picture it read uploaded anew", [](DirectFrame& f) {
+         f.sprite.WritePixels(std::vector<std::uint8_t>(40 * 30 * 4, 255));
+         return f.screen.ReadPixels();
+       }, nullptr},
+      {"a picture it read drawn into", [](DirectFrame& f) {
+         f.sprite.Fill(Color{0, 0, 255, 255});
+         FlushDrawing();
+         return f.screen.ReadPixels();
+       }, nullptr},
+      {"a picture it read drawn into in the same part as the read", [](DirectFrame& f) {
+         f.sprite.Fill(Color{0, 255, 0, 255});
+         return f.screen.ReadPixels();
+       }, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sprite = Noisy(40, 30);
+    const auto want = Reference([&](Image& s) {
+      scene(s);
+      if (c.want) c.want(s);
+    });
+    const std::uint64_t before = Direct();
+    Frame(scene);
+    Present();
+    ASSERT_EQ(Direct() - before, 1u);
+    EXPECT_EQ(c.look(*this), want);
+    Present();
+  }
+}
+
+TEST_F(DirectFrame, IdenticalFramesAreStillDroppedAndRedrawnOnRequest) {
+  const DrawFn scene = Scene();
+  const auto want = Reference(scene);
+  Frame(scene);
+  Present();
+  Frame(scene);
+  Present();
+  const DrawStats before = GetDrawStats();
+  Frame(scene);
+  Present();
+  EXPECT_EQ(GetDrawStats().skippedFrames - before.skippedFrames, 1u);
+  RequestRedraw();
+  Frame(scene);
+  Present();
+  const DrawStats after = GetDrawStats();
+  EXPECT_EQ(after.presentedFrames - before.presentedFrames, 1u);
+  EXPECT_EQ(after.directFrames - before.directFrames, 1u);
+  // A changed frame after a dropped one is drawn, and straight onto the window.
+  Frame(Scene(14));
+  Present();
+  EXPECT_EQ(GetDrawStats().directFrames - after.directFrames, 1u);
+  EXPECT_EQ(screen.ReadPixels(), Reference(Scene(14)));
+  EXPECT_NE(want, Reference(Scene(14)));
+}
+
+TEST_F(DirectFrame, OtherFramesGoThroughTheCopy) {
+  const DrawFn scene = Scene();
+  struct Case {
+    const char* what;
+    std::function<void(DirectFrame&)> frame;
+    DrawFn want;
+  } cases[] = {
+      {"the picture not overwritten first", [](DirectFrame& f) {
+         Image win = Image::Window();
+         win.Fill(Color{0, 0, 0, 255});
+         f.Scene(20)(f.screen);
+         win.DrawImage(f.screen, DrawImageOptions{});
+       }, nullptr},
+      {"the picture drawn into after the copy", [scene](DirectFrame& f) {
+         f.Frame(scene);
+         DrawImageOptions op;
+         op.geoM.Translate(3, 4);
+         f.screen.DrawImage(f.sprite, op);
+       }, [](Image&) {}},
+      {"the copy scaled", [scene](DirectFrame& f) {
+         DrawImageOptions op;
+         op.geoM.Scale(0.5, 0.5);
+         f.Frame(scene, op);
+       }, nullptr},
+      {"the copy moved", [scene](DirectFrame& f) {
+         DrawImageOptions op;
+         op.geoM.Translate(1, 0);
+         f.Frame(scene, op);
+       }, nullptr},
+      {"a window of another size", [scene](DirectFrame& f) {
+         SetWindowSize(640, 360);
+         f.Frame(scene);
+       }, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // A frame drawn straight to the window first: its pixels must not leak into these.
+    Frame(Scene(30));
+    Present();
+    const std::uint64_t before = Direct();
+    c.frame(*this);
+    (void)WindowPixels();
+    EXPECT_EQ(Direct(), before);
+    Present();
+    SetWindowSize(1280, 720);
+    if (c.want) {
+      EXPECT_EQ(screen.ReadPixels(), Reference([&](Image& s) {
+                  scene(s);
+                  DrawImageOptions op;
+                  op.geoM.Translate(3, 4);
+                  s.DrawImage(sprite, op);
+                }));
+    }
+  }
 }
 
 TEST(Embedded, LookupByPath) {
