@@ -87,19 +87,26 @@ void TitleScene::Draw(platform::Image& screen) {
     if (t < start + length) return static_cast<double>(t - start) / static_cast<double>(length);
     return 1.0;
   };
+  auto drawLayers = [&](platform::Image& onto) {
+    onto.DrawImage(data::LoadImage(data::TitleBack), Fade(phase(0, TitleBackGroundFadingInTime)));
+    onto.DrawImage(data::LoadImage(data::TitleLogo), Fade(phase(TitleBackGroundFadingInTime, TitleLogoFadingInTime)));
+    onto.DrawImage(data::LoadImage(data::TitleMenu[static_cast<std::size_t>(chosen)]),
+                   Fade(phase(TitleBackGroundFadingInTime + TitleLogoFadingInTime, TitleChoiceFadingInTime)));
+  };
   // Only the fade-out darkens the layers as one picture. Otherwise the layers
   // go straight onto the screen, sparing a full-screen pass: over the black
   // screen they give the same pixels as over a transparent picture drawn there.
-  platform::Image& layers = fadeOut ? pseudoScreen : screen;
-  if (fadeOut) {
-    if (pseudoScreen.IsEmpty()) pseudoScreen = platform::Image::Create(ScreenWidth, ScreenHeight);
-    pseudoScreen.Clear();
+  if (!fadeOut) {
+    drawLayers(screen);
+    return;
   }
-  layers.DrawImage(data::LoadImage(data::TitleBack), Fade(phase(0, TitleBackGroundFadingInTime)));
-  layers.DrawImage(data::LoadImage(data::TitleLogo), Fade(phase(TitleBackGroundFadingInTime, TitleLogoFadingInTime)));
-  layers.DrawImage(data::LoadImage(data::TitleMenu[static_cast<std::size_t>(chosen)]),
-                   Fade(phase(TitleBackGroundFadingInTime + TitleLogoFadingInTime, TitleChoiceFadingInTime)));
-  if (fadeOut) screen.DrawImage(pseudoScreen, Fade(1.0 - static_cast<double>(t2) / FadeOutTime));
+  // The fade-out starts after the fade-in and the choice is made: the layers
+  // stay as they are, so they are put together once.
+  if (pseudoScreen.IsEmpty()) {
+    pseudoScreen = platform::Image::Create(ScreenWidth, ScreenHeight);
+    drawLayers(pseudoScreen);
+  }
+  screen.DrawImage(pseudoScreen, Fade(1.0 - static_cast<double>(t2) / FadeOutTime));
 }
 
 std::shared_ptr<Scene> NewTitleScene(bool preselectContinue) {

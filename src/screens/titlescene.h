@@ -34,7 +34,7 @@ class TitleScene : public Scene {
   std::int64_t t = 0;
   TitleSceneChoice chosen = FromBeginning;
   bool fadeOut = false;
-  platform::Image pseudoScreen;
+  platform::Image pseudoScreen;  // the layers as the fade-out darkens them, made at its first frame
   std::int64_t t2 = 0;
 };
 

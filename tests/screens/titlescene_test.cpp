@@ -99,5 +99,32 @@ TEST_F(Title, FadesInBackgroundThenLogoThenMenu) {
   EXPECT_LT(early, late);
 }
 
+TEST_F(Title, TheFadeOutDarkensTheSettledTitleEvenly) {
+  if (!test::EnsureVideo()) GTEST_SKIP() << "no renderer";
+  ChapterBuilder savedBuilder = chapterBuilder;
+  chapterBuilder = nullptr;
+  auto title = std::make_shared<TitleScene>(FromBeginning);
+  title->t = TitleTotalFadingInTime;
+  test::SceneRunner run(title);
+  run.Run(1);
+  const platform::Image settled = run.Draw();
+  const std::pair<int, int> points[] = {{640, 650}, {300, 200}, {1100, 400}, {640, 560}};
+  run.Run(1, {{2, {A}}});
+  ASSERT_TRUE(title->fadeOut);
+  for (std::int64_t upTo : {FadeOutTime / 4, FadeOutTime / 2, FadeOutTime * 3 / 4}) {
+    run.Run(upTo - title->t2);
+    const platform::Image frame = run.Draw();
+    const double f = 1.0 - static_cast<double>(title->t2) / FadeOutTime;
+    for (auto [x, y] : points) {
+      SCOPED_TRACE(testing::Message() << "t2 " << title->t2 << " at " << x << "," << y);
+      const auto a = settled.At(x, y), b = frame.At(x, y);
+      EXPECT_NEAR(b.r, a.r * f, 2);
+      EXPECT_NEAR(b.g, a.g * f, 2);
+      EXPECT_NEAR(b.b, a.b * f, 2);
+    }
+  }
+  chapterBuilder = savedBuilder;
+}
+
 }  // namespace
 }  // namespace vs
