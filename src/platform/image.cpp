@@ -678,6 +678,31 @@ bool MayTrim(const DrawImageOptions& op) {
          m.d == 1 && m.tx == std::floor(m.tx) && m.ty == std::floor(m.ty);
 }
 
+// Where a draw may be clipped to without changing a pixel, when its quad
+// keeps the source's transparent border (a transform off the whole-pixel
+// grid): the target pixels whose centres can sample the content. Outside the
+// content grown by a texel, the filter's reach, every sample reads
+// transparent texels only. Clipping leaves the quad, and so every kept
+// pixel's sample, exactly as it was; only pixels that change nothing go.
+Rect ContentClip(const GeoM& m, const Texture& st, const Rect& view, const Rect& clip) {
+  if (st.content == Rect{0, 0, st.w, st.h}) return clip;
+  const Rect c = Rect{st.content.x0 - 1, st.content.y0 - 1, st.content.x1 + 1, st.content.y1 + 1}.Intersect(view);
+  if (c.Empty()) return Rect{};
+  double lx = 0, ly = 0, hx = 0, hy = 0;
+  for (int k = 0; k < 4; ++k) {
+    double ox, oy;
+    m.Apply((k & 1 ? c.x1 : c.x0) - view.x0, (k & 2 ? c.y1 : c.y0) - view.y0, ox, oy);
+    if (!std::isfinite(ox) || !std::isfinite(oy)) return clip;
+    lx = k ? std::min(lx, ox) : ox;
+    hx = k ? std::max(hx, ox) : ox;
+    ly = k ? std::min(ly, oy) : oy;
+    hy = k ? std::max(hy, oy) : oy;
+  }
+  const double lo = -1e6, hi = 1e6;
+  auto in = [&](double v) { return static_cast<int>(std::clamp(v, lo, hi)); };
+  return clip.Intersect(Rect{in(std::floor(lx)), in(std::floor(ly)), in(std::ceil(hx)), in(std::ceil(hy))});
+}
+
 // Whether the rectangle (x0, y0)-(x1, y1) moved by an axis-aligned transform
 // holds the centre of every pixel of the whole texture t, seen through view.
 bool CoversWhole(const GeoM& m, float x0, float y0, float x1, float y1, const Texture& t, const Rect& view) {
@@ -760,9 +785,13 @@ void Image::DrawImage(const Image& src, const DrawImageOptions& op) {
   const Texture& st = *src.tex_;
   // The part of the view to draw, in the view's own coordinates.
   Rect part = src.r_;
+  Rect clip = r_;
   if (MayTrim(op)) {
     part = part.Intersect(st.content);
     if (part.Empty()) return;
+  } else if (op.blend == Blend::SourceOver) {
+    clip = ContentClip(op.geoM, st, src.r_, r_);
+    if (clip.Empty()) return;
   }
   const float x0 = static_cast<float>(part.x0 - src.r_.x0), y0 = static_cast<float>(part.y0 - src.r_.y0);
   const float x1 = x0 + static_cast<float>(part.Dx()), y1 = y0 + static_cast<float>(part.Dy());
@@ -772,7 +801,7 @@ void Image::DrawImage(const Image& src, const DrawImageOptions& op) {
   const bool covers = CoversWhole(op.geoM, x0, y0, x1, y1, *tex_, r_);
   const bool wasOpaque = tex_->opaque;
   const std::uint32_t blend = EffectiveBlend(op.blend, drawnOpaque);
-  Command& cmd = Record(tex_, r_, KindGeometry, covers && blend == Replace, src.tex_);
+  Command& cmd = Record(tex_, clip, KindGeometry, covers && blend == Replace, src.tex_);
   tex_->opaque = OpaqueAfter(wasOpaque, op.blend, drawnOpaque, covers);
   BeginGeometry(cmd, blend, op.filter);
   const float xs[4] = {x0, x1, x0, x1}, ys[4] = {y0, y0, y1, y1};

@@ -269,6 +269,30 @@ TEST_F(Drawing, DecodedPicturesDrawTheSameWithoutTheirBorderOrBlending) {
          o.geoM.Rotate(0.3);
          o.geoM.Translate(10, 0);
        }},
+      {"zoomed about a point off the grid, faded", [](DrawImageOptions& o) {
+         o.geoM.Translate(-12.5, -8);
+         o.geoM.Scale(1.37, 1.37);
+         o.geoM.Translate(12.5, 8.25);
+         o.colorScale.ScaleAlpha(0.6f);
+       }},
+      {"doubled, linear", [](DrawImageOptions& o) {
+         o.geoM.Scale(2, 2);
+         o.filter = Filter::Linear;
+       }},
+      {"moved by half a pixel, linear", [](DrawImageOptions& o) {
+         o.geoM.Translate(0.5, -0.5);
+         o.filter = Filter::Linear;
+       }},
+      {"shrunk and turned, linear", [](DrawImageOptions& o) {
+         o.geoM.Scale(0.55, 0.7);
+         o.geoM.Rotate(-0.4);
+         o.geoM.Translate(4, 12);
+         o.filter = Filter::Linear;
+       }},
+      {"mirrored", [](DrawImageOptions& o) {
+         o.geoM.Scale(-1.25, 1);
+         o.geoM.Translate(30, 0);
+       }},
       {"faded", [](DrawImageOptions& o) { o.colorScale.ScaleAlpha(0.5f); }},
       {"darkened", [](DrawImageOptions& o) { o.colorScale.Scale(0.5f, 0.5f, 0.5f, 1); }},
       {"copied", [](DrawImageOptions& o) {
