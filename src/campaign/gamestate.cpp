@@ -112,11 +112,7 @@ void RefreshArt(const Unit& u, Art& a, const Art& row) {
 void GameState::UpdateSavedInfo() {
   for (Unit& u : UnitList) {
     for (Art& a : u.Art) {
-      for (const Art& row : ArtList) {
-        if (row.Id != a.Id) continue;
-        RefreshArt(u, a, row);
-        break;
-      }
+      if (const Art* row = FindArtById(a.Id)) RefreshArt(u, a, *row);
     }
   }
 }

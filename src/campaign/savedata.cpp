@@ -13,6 +13,7 @@
 #include "campaign/chaptermap.h"
 #include "platform/clock.h"
 #include "platform/file.h"
+#include "rules/art.h"
 #include "rules/party.h"
 #include "rules/unitparam.h"
 #include "shell/logger.h"
@@ -107,13 +108,6 @@ std::optional<std::string> ClassFault(const Class& c) {
   return std::nullopt;
 }
 
-bool InArtTable(const Art& a) {
-  for (const Art& row : ArtList) {
-    if (row.Id == a.Id) return true;
-  }
-  return false;
-}
-
 std::optional<std::string> UnitFault(const Unit& u) {
   if (u.Level < 0 || u.Level > MaxLevel) return Sprintf("level %d", u.Level);
   if (!std::isfinite(u.HpOffsetCoeff) || u.HpOffsetCoeff <= 0 || u.HpOffsetCoeff > MaxHpOffsetCoeff) {
@@ -137,7 +131,7 @@ std::optional<std::string> UnitFault(const Unit& u) {
   }
   for (const Art& a : u.Art) {
     // The load refreshes an art's counts and powers from its table row.
-    if (!InArtTable(a)) return Sprintf("art %s: id %d is in no table", a.Name, a.Id);
+    if (!FindArtById(a.Id)) return Sprintf("art %s: id %d is in no table", a.Name, a.Id);
     if (!InRange(a.Arm, ArmCount)) return Sprintf("art %s: weapon %d", a.Name, static_cast<int64>(a.Arm));
     if (a.Target != OneEnemy && a.Target != AllEnemies) return Sprintf("art %s: target", a.Name);
     if (a.Level < 0 || a.Level > MaxArtLevel) return Sprintf("art %s: level %d", a.Name, a.Level);

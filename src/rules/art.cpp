@@ -12,6 +12,13 @@ namespace vs {
 std::vector<Art> ArtList;
 int64 _artID = 0;
 
+const Art* FindArtById(int64 id) {
+  for (const Art& row : ArtList) {
+    if (row.Id == id) return &row;
+  }
+  return nullptr;
+}
+
 namespace {
 
 constexpr size_t kArtCells = 22;

@@ -81,6 +81,8 @@ inline const rs::RecordType& DescribeRecord(rs::Tag<Art>) {
 extern std::vector<Art> ArtList;
 // The next art's Id while the table loads.
 extern int64 _artID;
+// The table row with the id, or null.
+const Art* FindArtById(int64 id);
 
 // Loads the built-in art table into ArtList.
 MaybeError ArtInit();
