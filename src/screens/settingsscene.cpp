@@ -224,9 +224,8 @@ void ConfigScene::Draw(platform::Image& screen) {
     screen.DrawImage(data::LoadImage(data::PopUpWindow), {});
     // Centred on the screen, where the pop-up's panel is.
     auto& big = GetGennoMinchoFont(28);
-    const platform::TextBounds box = TextBox(big, ConfigSaveFailedMessage);
-    platform::DrawText(screen, ConfigSaveFailedMessage, big, (ScreenWidth - box.W()) / 2 - box.minX,
-                       ScreenHeight / 2 - (box.minY + box.maxY) / 2, White);
+    platform::DrawText(screen, ConfigSaveFailedMessage, big, CenteredTextX(big, ConfigSaveFailedMessage, 0, ScreenWidth),
+                       CenteredOnY(big, ConfigSaveFailedMessage, ScreenHeight / 2), White);
   }
 }
 
