@@ -80,6 +80,7 @@ struct Texture {
   // The batch being submitted that last drew into it, and that draw's index.
   std::uint64_t lastTargetSerial = 0;
   std::size_t lastTargetIndex = 0;
+  Rect Bounds() const { return Rect{0, 0, w, h}; }
   ~Texture() {
     if (sdl && renderer) {
       // SDL falls back to the window when the target goes; a new texture may reuse the address.
@@ -159,6 +160,7 @@ struct Command {
   std::uint32_t blend = 0, filter = 0;
   std::uint8_t color[4] = {};
   std::uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+  Rect Clip() const { return Rect{clipX0, clipY0, clipX1, clipY1}; }
 };
 static_assert(std::has_unique_object_representations_v<Command>, "compared as bytes");
 static_assert(sizeof(SDL_Vertex) == 5 * sizeof(float), "compared as bytes: no padding");
@@ -228,7 +230,7 @@ void Touch(const std::shared_ptr<Texture>& t, bool asTarget, bool overwritesWhol
 }
 
 void SetClip(const Texture& t, const Command& c) {
-  if (t.window || (c.clipX0 == 0 && c.clipY0 == 0 && c.clipX1 == t.w && c.clipY1 == t.h)) {
+  if (t.window || c.Clip() == t.Bounds()) {
     SDL_RenderSetClipRect(renderer, nullptr);
   } else {
     SDL_Rect clip{c.clipX0, c.clipY0, c.clipX1 - c.clipX0, c.clipY1 - c.clipY0};
@@ -255,7 +257,7 @@ void Draw(const Command& c, const DrawList& list, const Texture& target, Texture
   if (c.kind == KindFill) {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer, c.color[0], c.color[1], c.color[2], c.color[3]);
-    if (c.clipX0 == 0 && c.clipY0 == 0 && c.clipX1 == target.w && c.clipY1 == target.h) {
+    if (c.Clip() == target.Bounds()) {
       SDL_RenderClear(renderer);
     } else {
       SDL_Rect rr{c.clipX0, c.clipY0, c.clipX1 - c.clipX0, c.clipY1 - c.clipY0};
@@ -324,17 +326,23 @@ void RestoreDeferred() {
   DropDeferred();
 }
 
+// The stale picture is needed no more when the frame being recorded
+// overwrites it whole before using it; otherwise it is drawn now.
+void DropOrRestoreDeferred() {
+  const Texture& t = *deferred.tex;
+  if (t.touchedInFrame == rec.serial && t.overwrittenFirst) {
+    DropDeferred();
+  } else {
+    RestoreDeferred();
+  }
+}
+
 // Before the batch in rec is submitted: the stale picture is drawn first if
 // the batch could see it or change what its draws read.
 void SettleDeferred() {
   if (!deferred.tex) return;
-  Texture& t = *deferred.tex;
-  if (t.touchedInFrame == rec.serial) {
-    if (t.overwrittenFirst) {
-      DropDeferred();
-    } else {
-      RestoreDeferred();
-    }
+  if (deferred.tex->touchedInFrame == rec.serial) {
+    DropOrRestoreDeferred();
     return;
   }
   for (const auto& [target, source] : rec.textures) {
@@ -406,7 +414,7 @@ bool IsWholeCopy(const Command& c, const DrawList& list, const Texture& window, 
     return false;
   }
   if (c.vertexCount != 4 || c.indexCount != 6 || source.w != window.w || source.h != window.h) return false;
-  if (c.clipX0 != 0 || c.clipY0 != 0 || c.clipX1 != window.w || c.clipY1 != window.h) return false;
+  if (c.Clip() != window.Bounds()) return false;
   static constexpr int quad[6] = {0, 1, 2, 1, 3, 2};
   if (!std::equal(quad, quad + 6, list.indices.data() + c.firstIndex)) return false;
   const SDL_Vertex* v = list.vertices.data() + c.firstVertex;
@@ -536,15 +544,7 @@ void BeforeUpload(Texture& t) {
     SubmitEarly();
     rec.unrepeatable = true;
   }
-  if (deferred.tex && (&t == deferred.tex.get() || t.readByDeferred)) {
-    const Texture& d = *deferred.tex;
-    // Unless the frame being recorded overwrites the stale picture before using it.
-    if (d.touchedInFrame == rec.serial && d.overwrittenFirst) {
-      DropDeferred();
-    } else {
-      RestoreDeferred();
-    }
-  }
+  if (deferred.tex && (&t == deferred.tex.get() || t.readByDeferred)) DropOrRestoreDeferred();
   SDL_RenderFlush(renderer);  // a queued clear would otherwise wipe the upload
 }
 
@@ -558,7 +558,7 @@ Command& Record(const std::shared_ptr<Texture>& target, const Rect& view, std::u
   t.fillSerial = kind == KindFill && overwritesWhole ? rec.serial : 0;
   t.fillIndex = rec.list.commands.size();
   Touch(target, true, overwritesWhole);
-  target->content = Rect{0, 0, target->w, target->h};
+  target->content = target->Bounds();
   if (source) {
     source->fillSerial = 0;
     Touch(source, false, false);
@@ -635,7 +635,7 @@ std::shared_ptr<Texture> NewTexture(int w, int h, bool clear = true) {
   tex->sdl = t;
   tex->w = w;
   tex->h = h;
-  tex->content = Rect{0, 0, w, h};
+  tex->content = tex->Bounds();
   if (!clear) return tex;
   UseTarget(t);
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
@@ -685,7 +685,7 @@ bool MayTrim(const DrawImageOptions& op) {
 // transparent texels only. Clipping leaves the quad, and so every kept
 // pixel's sample, exactly as it was; only pixels that change nothing go.
 Rect ContentClip(const GeoM& m, const Texture& st, const Rect& view, const Rect& clip) {
-  if (st.content == Rect{0, 0, st.w, st.h}) return clip;
+  if (st.content == st.Bounds()) return clip;
   const Rect c = Rect{st.content.x0 - 1, st.content.y0 - 1, st.content.x1 + 1, st.content.y1 + 1}.Intersect(view);
   if (c.Empty()) return Rect{};
   double lx = 0, ly = 0, hx = 0, hy = 0;
@@ -707,7 +707,7 @@ Rect ContentClip(const GeoM& m, const Texture& st, const Rect& view, const Rect&
 // holds the centre of every pixel of the whole texture t, seen through view.
 bool CoversWhole(const GeoM& m, float x0, float y0, float x1, float y1, const Texture& t, const Rect& view) {
   if (m.b != 0 || m.c != 0 || m.a <= 0 || m.d <= 0) return false;
-  if (view != Rect{0, 0, t.w, t.h}) return false;
+  if (view != t.Bounds()) return false;
   return m.a * x0 + m.tx <= 0 && m.d * y0 + m.ty <= 0 && m.a * x1 + m.tx >= t.w && m.d * y1 + m.ty >= t.h;
 }
 
@@ -770,7 +770,7 @@ Image Image::SubImage(Rect r) const {
 
 void Image::Fill(Color c) {
   if (!Drawable(*this) || r_.Empty()) return;
-  const bool whole = r_ == Rect{0, 0, tex_->w, tex_->h};
+  const bool whole = r_ == tex_->Bounds();
   tex_->opaque = c.a == 255 && (whole || tex_->opaque);
   Command& cmd = Record(tex_, r_, KindFill, whole, nullptr);
   cmd.color[0] = c.r;
@@ -874,8 +874,8 @@ void Image::WritePixels(std::span<const std::uint8_t> rgba) {
   SDL_Rect rr{r_.x0, r_.y0, r_.Dx(), r_.Dy()};
   SDL_UpdateTexture(tex_->sdl, &rr, bgra.data(), r_.Dx() * 4);
   tex_->generation += 1;
-  tex_->content = Rect{0, 0, tex_->w, tex_->h};
-  tex_->opaque = (r_ == Rect{0, 0, tex_->w, tex_->h} || tex_->opaque) && AllOpaque(bgra);
+  tex_->content = tex_->Bounds();
+  tex_->opaque = (r_ == tex_->Bounds() || tex_->opaque) && AllOpaque(bgra);
 }
 
 namespace {
