@@ -55,9 +55,9 @@ bool IsImageCached(std::string_view name);
 void PreloadImages(std::span<const std::string_view> names, unsigned threads = 0);
 
 // Decodes the named pictures on a worker thread from the moment it is made
-// (no window needed; start-up runs it once video is up, while the
-// window is set up); Finish waits
-// and uploads what decoded into the cache, on the calling (frame) thread.
+// (no window needed: start-up runs it while the window and renderer are
+// made); Finish waits and uploads what decoded into the cache, on the calling
+// (frame) thread.
 class PendingImages {
  public:
   explicit PendingImages(std::vector<std::string> names);

@@ -892,18 +892,24 @@ bool WindowDrawsLikeTextures() {
 }
 }  // namespace
 
-std::optional<std::string> InitVideo(const VideoOptions& options) {
-  if (renderer) return std::nullopt;
+std::optional<std::string> StartVideoSubsystem() {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) return std::nullopt;
 #ifdef VS_LEAK_CHECKED
   // LeakSanitizer's end-of-process check crashes inside its own thread
   // stopping on some machines once the GL driver has run. Checking now, before
   // the driver loads, is safe and also turns that exit check off.
   __lsan_do_leak_check();
 #endif
-  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     return std::string("SDL_Init(video) failed: ") + SDL_GetError();
   }
+  return std::nullopt;
+}
+
+std::optional<std::string> InitVideo(const VideoOptions& options) {
+  if (renderer) return std::nullopt;
+  if (auto err = StartVideoSubsystem()) return err;
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
   window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                             options.height, flags);

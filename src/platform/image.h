@@ -133,6 +133,11 @@ struct VideoOptions {
   bool hidden = false;  // tests draw without showing a window
 };
 
+// Starts SDL's video subsystem, which may fork a session-bus helper: a child
+// that inherits an allocator lock held by another thread hangs, and the
+// parent waits on it for ever, so call it while no other thread of ours runs.
+// Nothing else in opening the window forks. InitVideo starts it when needed.
+std::optional<std::string> StartVideoSubsystem();
 // Opens the window and its renderer (OpenGL, else OpenGL ES 2). Returns an
 // error text when no GL renderer can be made.
 std::optional<std::string> InitVideo(const VideoOptions& options);

@@ -155,13 +155,13 @@ int RunMain(StartupHooks hooks) {
   MaybeError initErr = initialize();
 
   const std::string title = std::string("ヴェノスピア") + "\u3000" + GetVersionString();
-  // No thread of ours may run while the video subsystem starts: it may fork a
-  // session-bus helper, and a child that inherits an allocator lock held by
-  // another thread hangs, and the parent waits on it for ever.
+  // No thread of ours may run while the video subsystem starts (it may fork);
+  // the first pictures then decode while the window and renderer are made.
+  if (auto err = platform::StartVideoSubsystem()) StopProgram(*err);
+  data::PendingImages firstPictures(startupHooks.firstScenePictures);
   if (auto err = platform::InitVideo(platform::VideoOptions{ScreenWidth, ScreenHeight, title, false})) {
     StopProgram(*err);
   }
-  data::PendingImages firstPictures(startupHooks.firstScenePictures);
   platform::SetWindowSize(ScreenWidth, ScreenHeight);
   platform::SetWindowTitle(title);
   platform::SetWindowResizable(true);
