@@ -2,7 +2,6 @@
 // overlapping (each replaced by the next as it ends), mixed into 10 s of 16-bit
 // output in the device's block size. Decoding is included: every sound is
 // streamed from its built-in Vorbis file as it plays. The aim is under 2 %.
-#include <time.h>
 
 #include <cstdio>
 #include <memory>
@@ -12,14 +11,9 @@
 #include "platform/embed.h"
 #include "shell/audio.h"
 #include "shell/main.h"
+#include "benchutil.h"
 
 namespace {
-
-double ThreadSeconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
 
 std::unique_ptr<platform::AudioStream> Open(const vs::SoundInfo& s) {
   auto bytes = platform::OpenEmbedded(vs::SoundPath(s));
@@ -49,7 +43,7 @@ int main() {
     std::vector<std::int16_t> out(kBlock * 2);
     std::size_t next = 0;
     started = 0;
-    double t0 = ThreadSeconds();
+    double t0 = bench::CpuMillis(CLOCK_THREAD_CPUTIME_ID) / 1e3;
     for (int b = 0; b < blocks; ++b) {
       // Keep eight effects sounding (the game starts them from its own thread).
       while (static_cast<int>(ctx->Players().size()) < kEffects + 1) {
@@ -61,7 +55,7 @@ int main() {
       }
       ctx->Render(out.data(), kBlock);
     }
-    best = std::min(best, ThreadSeconds() - t0);
+    best = std::min(best, bench::CpuMillis(CLOCK_THREAD_CPUTIME_ID) / 1e3 - t0);
   }
   double audio = static_cast<double>(blocks) * kBlock / vs::AudioSampleRate;
   std::printf("bench_audio: music + %d effects (%d started), %.1f s of output mixed in %.1f ms of CPU: %.2f %% of one core (goal < 2 %%)\n",

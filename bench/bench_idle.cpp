@@ -22,7 +22,6 @@
 //                               the update's ms, 1 if drawn straight onto the window)
 #include <signal.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -60,6 +59,7 @@
 #include "shell/input.h"
 #include "shell/main.h"
 #include "shell/transitionscene.h"
+#include "benchutil.h"
 
 namespace {
 
@@ -272,12 +272,6 @@ double MillisSince(Clock::time_point t0) {
   return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
 
-double ProcessCpuMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
-}
-
 struct FrameCost {
   double ms = 0;     // wall clock
   double cpuMs = 0;  // every thread of the process
@@ -286,14 +280,14 @@ struct FrameCost {
 
 // One frame drawn and waited for: what the letterboxed window picture costs.
 FrameCost DrawFrame() {
-  const double c0 = ProcessCpuMs();
+  const double c0 = bench::CpuMillis(CLOCK_PROCESS_CPUTIME_ID);
   const std::uint64_t d0 = platform::GetDrawStats().directFrames;
   const auto t0 = Clock::now();
   platform::Image win = platform::Image::Window();
   win.Fill(platform::Color{0, 0, 0, 255});
   vs::g.Draw(win);
   (void)win.At(0, 0);
-  return FrameCost{MillisSince(t0), ProcessCpuMs() - c0, platform::GetDrawStats().directFrames != d0};
+  return FrameCost{MillisSince(t0), bench::CpuMillis(CLOCK_PROCESS_CPUTIME_ID) - c0, platform::GetDrawStats().directFrames != d0};
 }
 
 // The route again, every frame timed; prints each scene's costliest frame.
@@ -384,11 +378,11 @@ int Frames(const char* logPath) {
   for (const auto& name : order) {
     Worst& w = worst[name];
     std::sort(w.all.begin(), w.all.end());
-    const double p95 = w.all[std::min(w.all.size() - 1, w.all.size() * 95 / 100)];
+    const double p95 = bench::AtPercent(w.all, 95);
     std::printf("  %-32s %6.2f ms %6.2f ms %7llu %6.2f ms %7llu %6.2f ms %6.2f ms %6d %6d %6.2f ms %7llu%s\n",
                 name.c_str(), w.ms,
                 w.cpuMs, static_cast<unsigned long long>(w.frame), w.settledMs,
-                static_cast<unsigned long long>(w.settledFrame), p95, w.all[w.all.size() / 2], w.frames, w.direct, w.updateMs,
+                static_cast<unsigned long long>(w.settledFrame), p95, bench::AtPercent(w.all, 50), w.frames, w.direct, w.updateMs,
                 static_cast<unsigned long long>(w.updateFrame),
                 w.ms < 8 ? "" : "   over 8 ms");
     met = met && w.ms < 8;

@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,23 +20,12 @@
 #include "platform/image.h"
 #include "platform/png.h"
 #include "shell/font.h"
+#include "benchutil.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double CpuMs() {
-  timespec ts;
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
-
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 // A full-screen picture with soft gradients and a few flat shapes, like a painted background.
 std::vector<std::uint8_t> SyntheticBackground() {
@@ -116,7 +104,7 @@ int main() {
               serialDecode + serialUpload);
   if (!full.empty()) {
     std::printf("1280x720 pictures (%zu): median %.2f ms, slowest %.2f ms (%s)   goal < 10 ms\n", full.size(),
-                Median(full), worstFull, worstName.c_str());
+                bench::Median(full), worstFull, worstName.c_str());
   }
   {
     auto png = SyntheticBackground();
@@ -127,7 +115,7 @@ int main() {
       runs.push_back(last.decodeMs + last.uploadMs);
     }
     std::printf("synthetic 1280x720 background (%.0f KB): decode %.2f ms + upload %.2f ms, median total %.2f ms\n",
-                png.size() / 1e3, last.decodeMs, last.uploadMs, Median(runs));
+                png.size() / 1e3, last.decodeMs, last.uploadMs, bench::Median(runs));
   }
 
   // The whole set into the cache: decode on worker threads, upload here.
@@ -184,18 +172,18 @@ int main() {
     screen.Clear();
     platform::FlushDrawing();
     (void)screen.At(0, 0);
-    double c0 = CpuMs();
+    double c0 = bench::CpuMillis(CLOCK_THREAD_CPUTIME_ID);
     auto t0 = Clock::now();
     frame();
-    double c1 = CpuMs();
+    double c1 = bench::CpuMillis(CLOCK_THREAD_CPUTIME_ID);
     platform::FlushDrawing();
     (void)screen.At(0, 0);
     auto t1 = Clock::now();
     issue.push_back(c1 - c0);
     finish.push_back(Ms(t1 - t0));
   }
-  std::printf("2,000 glyphs in one frame: %.3f ms CPU to issue (goal < 1 ms), %.2f ms until drawn\n", Median(issue),
-              Median(finish));
+  std::printf("2,000 glyphs in one frame: %.3f ms CPU to issue (goal < 1 ms), %.2f ms until drawn\n", bench::Median(issue),
+              bench::Median(finish));
   screen = platform::Image();
   platform::ShutdownVideo();
   return 0;

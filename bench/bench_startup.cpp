@@ -10,7 +10,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -25,16 +24,11 @@
 #include "platform/image.h"
 #include "screens/startup.h"
 #include "shell/main.h"
+#include "benchutil.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 double ResidentMiB(pid_t pid) {
   std::ifstream f("/proc/" + std::to_string(pid) + "/status");
@@ -103,12 +97,6 @@ double TimeToFirstFrame(Display* d, const std::string& program, const std::strin
 }
 #endif
 
-double ThreadCpuMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -133,11 +121,11 @@ int main(int argc, char** argv) {
     rss.push_back(r);
   }
   XCloseDisplay(d);
-  double mb = Median(tb), mg = Median(tg);
+  double mb = bench::Median(tb), mg = bench::Median(tg);
   std::printf("startup_bare_window: %.3f s\n", mb);
   std::printf("startup_game: %.3f s\n", mg);
   std::printf("startup_ratio: %.2f x\n", mb > 0 ? mg / mb : 0);
-  std::printf("resident_memory_title: %.1f MiB\n", Median(rss));
+  std::printf("resident_memory_title: %.1f MiB\n", bench::Median(rss));
 #else
   std::printf("startup: skipped (built without X11)\n");
 #endif
@@ -152,13 +140,13 @@ int main(int argc, char** argv) {
   vs::g.scene = vs::startupHooks.makeTitle(false);
   std::vector<double> ms;
   for (int f = 0; f < 900; ++f) {
-    double t0 = ThreadCpuMs();
+    double t0 = bench::CpuMillis(CLOCK_THREAD_CPUTIME_ID);
     (void)vs::g.Update();
     platform::Image win = platform::Image::Window();
     win.Fill(platform::Color{0, 0, 0, 255});
     vs::g.Draw(win);
     platform::FlushDrawing();
-    double t1 = ThreadCpuMs();
+    double t1 = bench::CpuMillis(CLOCK_THREAD_CPUTIME_ID);
     platform::Present();
     if (f >= 60) ms.push_back(t1 - t0);  // the first second warms the caches
   }
@@ -167,7 +155,7 @@ int main(int argc, char** argv) {
   for (double v : ms) mean += v;
   mean /= static_cast<double>(ms.size());
   std::printf("frame_cpu_mean: %.3f ms\n", mean);
-  std::printf("frame_cpu_p99: %.3f ms\n", ms[ms.size() * 99 / 100]);
+  std::printf("frame_cpu_p99: %.3f ms\n", bench::AtPercent(ms, 99));
   vs::g.scene.reset();
   platform::ShutdownVideo();
   return 0;
