@@ -46,7 +46,14 @@ void RenumberPlayerParties(MapInfo& mi) {
 void LoadLastOrganizedParty(GlobalMapScene& m) {
   MapInfo& mi = m.mapInfo;
   mi.party[Player].clear();
-  for (const SavedParty& s : m.gameState->LastOrganizedParty) mi.party[Player].push_back(ToParty(s, *m.gameState));
+  for (const SavedParty& s : m.gameState->LastOrganizedParty) {
+    Party p = ToParty(s, *m.gameState);
+    if (p.member.empty()) continue;
+    // A party stored after it was wiped (or on a spot this map lacks) starts
+    // where the pre-sortie organisation puts a new one, free to organise.
+    if (p.place < 0 || p.place >= mi.VertexCount()) p.place = 0;
+    mi.party[Player].push_back(std::move(p));
+  }
   RenumberPlayerParties(mi);
 }
 
@@ -62,8 +69,10 @@ void AddDistantParty(GlobalMapScene& m, const std::vector<UnitId>& ids, int64 v)
       if (p.Contains(u)) return;
     }
   }
+  Party detached = ToParty(SavedParty{ids, v}, *m.gameState);
+  if (detached.member.empty()) return;
   if (static_cast<int64>(mi.party[Player].size()) >= MaxPartyCount) mi.party[Player].pop_back();
-  mi.party[Player].push_back(ToParty(SavedParty{ids, v}, *m.gameState));
+  mi.party[Player].push_back(std::move(detached));
   RenumberPlayerParties(mi);
 }
 

@@ -46,10 +46,12 @@ bool IsThirdEnemyPartyDefeated(GlobalMapScene& m);
 // Every unit of the unit table that joins by chapter c and is not in the
 // roster yet joins it as an independent copy.
 void AppearUnit(GameState& state, int64 c);
-// The stored formation becomes the map's Player parties.
+// The stored formation becomes the map's Player parties; a party stored off
+// the map starts on spot 0, and one left without roster units stays away.
 void LoadLastOrganizedParty(GlobalMapScene& m);
 // A detached Player party of the roster units with the ids on spot v, unless
-// any of them is already deployed; the last party makes room for it.
+// any of them is already deployed or none is in the roster; the last party
+// makes room for it.
 void AddDistantParty(GlobalMapScene& m, const std::vector<UnitId>& ids, int64 v);
 
 // Builds chapter n's map scene for the campaign state; the map's Reset then

@@ -1,6 +1,7 @@
 #include "campaign/gamestate.h"
 
 #include <algorithm>
+#include <set>
 
 #include "rules/art.h"
 #include "shell/logger.h"
@@ -138,10 +139,14 @@ Unit* GameState::JoinUnit(Unit u) {
 }
 
 UnitId GameState::NewUnitId() const {
-  // The running counter has passed every table unit and monster template.
+  // The first id past every table unit and monster template that no roster
+  // unit holds: a roster of n units leaves one free within n + 1 steps, so
+  // ids stay small whatever a loaded roster holds.
   UnitId id = _unitID;
   for (const Unit& u : vs::UnitList) id = std::max(id, u.Id + 1);
-  for (const Unit& u : UnitList) id = std::max(id, u.Id + 1);
+  std::set<UnitId> taken;
+  for (const Unit& u : UnitList) taken.insert(u.Id);
+  while (taken.count(id)) ++id;
   return id;
 }
 
@@ -162,7 +167,10 @@ Party ToParty(const SavedParty& s, GameState& state) {
   for (UnitId id : s.Member) {
     Unit* u = state.FindUnit(id);
     if (!u) {
-      StopProgram(Sprintf("不正な UnitId(%d) のユニットがセーブされた部隊情報に入っていた！\n%v", id, s));
+      // A roster that lacks a stored or detached member (a full roster, a
+      // hand-made save) leaves it out; the party goes on without it.
+      Warn("不正な UnitId(%d) のユニットがセーブされた部隊情報に入っていた！\n%v", id, s);
+      continue;
     }
     p.member.push_back(u);
   }

@@ -68,7 +68,8 @@ struct GameState {
   // whose id a roster unit already has (a monster recruited again) joins
   // under NewUnitId: formations know units by id alone.
   Unit* JoinUnit(Unit u);
-  // An id no roster unit, no unit-table unit and no monster template has.
+  // The smallest id past the unit table and the monster templates that no
+  // roster unit has.
   UnitId NewUnitId() const;
 };
 
@@ -100,7 +101,8 @@ std::shared_ptr<GlobalMapScene> GetChapter(int64 chapter, GameState& state);
 // The stored form of a player party; a party of another camp ends the process.
 SavedParty ToSavedParty(const Party& p);
 // A player party on the stored spot whose members are the first units of the
-// state's roster with the stored ids; an unknown id ends the process.
+// state's roster with the stored ids; an id the roster lacks is left out,
+// with a warning (the party may end up empty).
 Party ToParty(const SavedParty& s, GameState& state);
 // The same, over the game's current campaign state.
 Party ToParty(const SavedParty& s);

@@ -1,5 +1,6 @@
 #include "campaign/savedata.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -36,12 +37,6 @@ SaveData MakeSaveData(std::shared_ptr<GameState> state, bool cleared) {
   return d;
 }
 
-MaybeError Save(const SaveData& d, const std::string& fileName) {
-  std::vector<std::uint8_t> bytes;
-  if (auto err = rs::Encode(d, bytes)) return err;
-  return rs::ReplaceFile(fileName, bytes);
-}
-
 namespace {
 
 // Table numbers of classes and skills are in the thousands at most; a saved
@@ -49,6 +44,11 @@ namespace {
 constexpr int64 MaxTableNumber = 1'000'000;
 // Real units have 1 (the unit table) or the enemy table's monster values.
 constexpr double MaxHpOffsetCoeff = 100;
+// The game gives ids below a few hundred (table units, monster templates,
+// then the first free ids); names of a few dozen bytes. Far beyond either,
+// a roster is no campaign's, and would overflow or stall the screens.
+constexpr UnitId MaxUnitId = 100'000;
+constexpr std::size_t MaxNameBytes = 256;
 
 template <class E>
 bool InRange(E v, int64 count) {
@@ -109,6 +109,8 @@ std::optional<std::string> ClassFault(const Class& c) {
 }
 
 std::optional<std::string> UnitFault(const Unit& u) {
+  if (u.Id < 0 || u.Id > MaxUnitId) return Sprintf("id %d", u.Id);
+  if (u.Name.size() > MaxNameBytes) return Sprintf("a name of %d bytes", u.Name.size());
   if (u.Level < 0 || u.Level > MaxLevel) return Sprintf("level %d", u.Level);
   if (!std::isfinite(u.HpOffsetCoeff) || u.HpOffsetCoeff <= 0 || u.HpOffsetCoeff > MaxHpOffsetCoeff) {
     return Sprintf("hit-point coefficient %f", u.HpOffsetCoeff);
@@ -129,15 +131,23 @@ std::optional<std::string> UnitFault(const Unit& u) {
   for (const Orb& o : u.Orb) {
     if (auto f = OrbFault(o)) return f;
   }
+  // The load refreshes every art from its table row, one log line a field.
+  if (u.Art.size() > ArtList.size()) return Sprintf("%d arts", u.Art.size());
+  std::set<int64> artIds;
+  bool usableArt = false;
   for (const Art& a : u.Art) {
-    // The load refreshes an art's counts and powers from its table row.
     if (!FindArtById(a.Id)) return Sprintf("art %s: id %d is in no table", a.Name, a.Id);
+    if (!artIds.insert(a.Id).second) return Sprintf("art %s twice", a.Name);
     if (!InRange(a.Arm, ArmCount)) return Sprintf("art %s: weapon %d", a.Name, static_cast<int64>(a.Arm));
     if (a.Target != OneEnemy && a.Target != AllEnemies) return Sprintf("art %s: target", a.Name);
     if (a.Level < 0 || a.Level > MaxArtLevel) return Sprintf("art %s: level %d", a.Name, a.Level);
     if (auto f = EffectFault(a.Effect)) return f;
     if (auto f = EffectFault(a.SelfEffect)) return f;
+    usableArt = usableArt || u.CanUse(a.Arm);
   }
+  // Every unit the game makes has an art of its class's weapons, and never
+  // loses one; the battle's command menu needs it.
+  if (!usableArt) return std::string("no art for a weapon it can use");
   for (int64 r : u.ArmLevel) {
     if (r < 0 || r > MaxArmLevel) return Sprintf("weapon rank %d", r);
   }
@@ -166,7 +176,10 @@ std::optional<std::string> FormationFault(const SaveData& d) {
   for (const SavedParty& p : s.LastOrganizedParty) {
     if (p.Member.empty()) return "formation " + p.String() + ": no members";
     if (static_cast<int64>(p.Member.size()) > MaxCharacterCountInParty) return "formation " + p.String();
-    if (p.Place < 0 || (spots && p.Place >= *spots)) return Sprintf("formation %s: no spot %d", p.String(), p.Place);
+    // A wiped party is stored off the map; the deployment puts it on spot 0.
+    if (p.Place != Heaven && (p.Place < 0 || (spots && p.Place >= *spots))) {
+      return Sprintf("formation %s: no spot %d", p.String(), p.Place);
+    }
     for (UnitId id : p.Member) {
       if (!s.FindUnit(id)) return Sprintf("formation %s: no unit %d", p.String(), id);
       if (!placed.insert(id).second) return Sprintf("formation %s: unit %d twice", p.String(), id);
@@ -175,7 +188,64 @@ std::optional<std::string> FormationFault(const SaveData& d) {
   return std::nullopt;
 }
 
+bool IsTableUnitId(UnitId id) {
+  return std::any_of(UnitList.begin(), UnitList.end(), [id](const Unit& u) { return u.Id == id; });
+}
+
+// Earlier builds let a monster recruited again stand twice under one id, and
+// a formation then named that id twice. The later twin gets an id of its
+// own; every formation entry keeps meaning the first, which stays in the
+// first party that names it (a party left without members goes).
+void MendEarlierBuilds(GameState& s) {
+  if (static_cast<int64>(s.UnitList.size()) > RosterCapacity) return;  // refused all the same
+  std::set<UnitId> ids;
+  for (Unit& u : s.UnitList) {
+    if (!ids.insert(u.Id).second && !IsTableUnitId(u.Id)) {
+      const UnitId fresh = s.NewUnitId();
+      Info("%s の ID %d は先のユニットと重なるので ID %d に\n", u.Name, u.Id, fresh);
+      u.Id = fresh;
+      ids.insert(fresh);
+    }
+  }
+  std::set<UnitId> placed;
+  std::vector<SavedParty> formation;
+  for (SavedParty& p : s.LastOrganizedParty) {
+    if (p.Member.empty()) {
+      formation.push_back(std::move(p));  // refused all the same
+      continue;
+    }
+    std::vector<UnitId> kept;
+    for (UnitId id : p.Member) {
+      if (placed.insert(id).second) kept.push_back(id);
+    }
+    if (kept.size() != p.Member.size()) Info("formation %s: a unit named twice stays in its first place\n", p.String());
+    if (kept.empty()) continue;
+    p.Member = std::move(kept);
+    formation.push_back(std::move(p));
+  }
+  s.LastOrganizedParty = std::move(formation);
+}
+
+// What a read record goes through before a slot holds it, whether it came
+// from a slot file or from the bytes a save is about to write.
+MaybeError Playable(SaveData& d, const std::string& fileName) {
+  if (d.State) MendEarlierBuilds(*d.State);
+  if (auto fault = SaveDataFault(d)) return GameError{Sprintf("%s: not a playable save: %s", fileName, *fault)};
+  return std::nullopt;
+}
+
 }  // namespace
+
+MaybeError Save(const SaveData& d, const std::string& fileName) {
+  std::vector<std::uint8_t> bytes;
+  if (auto err = rs::Encode(d, bytes)) return err;
+  // The bytes must read back as the load screen reads them before they take
+  // the slot: a save that would read as "NO DATA" never replaces an older one.
+  SaveData check;
+  if (auto err = rs::Decode(bytes, check)) return GameError{fileName + ": does not read back: " + err->text};
+  if (auto err = Playable(check, fileName)) return err;
+  return rs::ReplaceFile(fileName, bytes);
+}
 
 std::optional<std::string> SaveDataFault(const SaveData& d) {
   if (!d.State) return std::string("no campaign state");
@@ -206,9 +276,7 @@ MaybeError SaveSlotSet::ReloadSlot(int i) {
   auto d = std::make_shared<SaveData>();
   MaybeError err = rs::DecodeFile(f, *d);
   std::fclose(f);
-  if (!err) {
-    if (auto fault = SaveDataFault(*d)) err = GameError{Sprintf("%s: not a playable save: %s", name, *fault)};
-  }
+  if (!err) err = Playable(*d, name);
   if (err) {
     slot[static_cast<std::size_t>(i)] = nullptr;
     if (err->text.rfind(name, 0) != 0) err->text = name + ": " + err->text;

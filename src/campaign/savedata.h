@@ -35,20 +35,25 @@ rs::Time LocalNow();
 // A record of the state as of now, with the game's version pair.
 SaveData MakeSaveData(std::shared_ptr<GameState> state, bool cleared);
 
-// Writes the record to the file. The bytes go to a temporary file beside it,
-// which replaces the old file only once complete: a failed save leaves the
-// previous one whole.
+// Writes the record to the file. The bytes are read back as a slot is read
+// (the same reader, the same check) and go to a temporary file beside it,
+// which replaces the old file only once complete: a save that would not load,
+// or a failed write, leaves the previous one whole.
 MaybeError Save(const SaveData& d, const std::string& fileName);
 
 // Why a record read from a file cannot be played, or nothing when it can: no
 // campaign state, a chapter outside 1 to 20, or a roster or formation the
 // rules would stop on or overflow with. The roster: 1 to 200 units with ids of
-// their own; each unit's class, orbs, skills, arts (all in their tables, orbs
-// with their own weapons), levels and ranks on their tables, class numbers
-// and hit-point coefficient small enough for the stat formulas, hit points
-// at every level. Gold, battle points, weapon experience and spare orbs from
-// 0 to MaxAmount. The formation: at most four parties of one to five roster
-// units, none twice, each on a spot of the chapter the load deploys on.
+// their own (0 to 100,000) and names of at most 256 bytes; each unit's class,
+// orbs, skills, arts (all in their tables, orbs with their own weapons, no
+// art twice, one at least for a weapon the unit can use), levels and ranks on
+// their tables, class numbers and hit-point coefficient small enough for the
+// stat formulas, hit points at every level. Gold, battle points, weapon
+// experience and spare orbs from 0 to MaxAmount. The formation: at most four
+// parties of one to five roster units, none twice, each on a spot of the
+// chapter the load deploys on or off the map (a wiped party). A slot's record
+// is first mended where earlier builds wrote what a load can repair (a
+// recruit twice under one id and a formation naming it twice).
 std::optional<std::string> SaveDataFault(const SaveData& d);
 
 // The ten slots as the save screen shows them; an empty slot holds null.

@@ -145,14 +145,16 @@ void SaveLoadScene::Leave() {
 
 void SaveLoadScene::SaveToChoice() {
   dialogueState = SaveLoadDialogueNone;
-  // Written through a temporary file: a failure leaves the old save whole,
-  // so the player is told and can try another slot.
-  if (auto err = Save(MakeSaveData(g.currentGameState, chapterEnd), GetSaveFileName(choice))) {
+  // Checked as the load screen reads it, then written through a temporary
+  // file: a failure leaves the old save whole, so the player is told and can
+  // try another slot. Success is only what reads back from the slot.
+  MaybeError err = Save(MakeSaveData(g.currentGameState, chapterEnd), GetSaveFileName(choice));
+  if (!err) err = dataSet.ReloadSlot(choice);
+  if (err) {
     Warn(err->text);
     Tell(SaveFailedMessage);
     return;
   }
-  dataSet.ReloadSlot(choice);
   PlaySE(SeLevelUP);
 }
 

@@ -37,13 +37,15 @@ void KeepSettingsInRange(GlobalConfig& c) {
     KeepInRange(c.Pad.PadMap[i], 0, GamepadButtonCount - 1, d.Pad.PadMap[i]);
   }
   KeepInRange(c.Transparency, 50, 100, d.Transparency);
-  // Every button on one code (all zero when the file has no bindings at all)
-  // leaves the game unplayable; the game itself never writes that.
-  auto allSame = [](const std::array<std::int64_t, 10>& m) {
-    return std::all_of(m.begin(), m.end(), [&](std::int64_t v) { return v == m[0]; });
+  // Two buttons on one code (every one of them, all zero, when the file has
+  // no bindings at all) can leave the game unplayable with no way back to
+  // this screen; the settings screen swaps bindings, so it never writes that.
+  auto shared = [](std::array<std::int64_t, 10> m) {
+    std::sort(m.begin(), m.end());
+    return std::adjacent_find(m.begin(), m.end()) != m.end();
   };
-  if (allSame(c.Pad.KeyMap)) c.Pad.KeyMap = d.Pad.KeyMap;
-  if (allSame(c.Pad.PadMap)) c.Pad.PadMap = d.Pad.PadMap;
+  if (shared(c.Pad.KeyMap)) c.Pad.KeyMap = d.Pad.KeyMap;
+  if (shared(c.Pad.PadMap)) c.Pad.PadMap = d.Pad.PadMap;
 }
 
 }  // namespace

@@ -105,6 +105,63 @@ TEST_F(ChapterChain, DetachedPartyJoinsUnlessDeployedAndMakesRoom) {
   EXPECT_EQ(list[3].idInCamp, 3);
 }
 
+// A formation stored with a wiped party (off the map) or with members the
+// roster lacks deploys whatever it can, never off the map and never a unit
+// twice; the detached party then follows its own rule.
+TEST_F(ChapterChain, NoStoredPartyIsDeployedOffTheMapOrWithoutItsUnits) {
+  map.mapInfo.SetMap(GetChapterMap(3).spots, GetChapterMap(3).routes);
+  AppearUnit(state, 3);
+  const int64 spots = map.mapInfo.VertexCount();
+  auto deployed = [&] {
+    std::string s;
+    for (const Party& p : map.mapInfo.party[Player]) {
+      s += "{";
+      for (UnitId id : Members(p)) s += std::to_string(id) + " ";
+      s += "@" + std::to_string(p.place) + " #" + std::to_string(p.idInCamp) + "}";
+    }
+    return s;
+  };
+  struct Case {
+    const char* what;
+    std::vector<SavedParty> formation;
+    std::string want;
+  };
+  const std::vector<Case> cases = {
+      {"the detached party wiped", {SavedParty{{0, 1, 2}, 0}, SavedParty{{5, 6, 7, 8}, Heaven}},
+       "{0 1 2 @0 #0}{5 6 7 8 @0 #1}"},
+      {"a party wiped on a far spot", {SavedParty{{0, 1}, 4}, SavedParty{{2}, Heaven}},
+       "{0 1 @4 #0}{2 @0 #1}{5 6 7 8 @3 #2}"},
+      {"a spot the map lacks", {SavedParty{{0}, spots}, SavedParty{{1}, -7}}, "{0 @0 #0}{1 @0 #1}{5 6 7 8 @3 #2}"},
+      {"members the roster lacks", {SavedParty{{0, 77, 1}, 0}, SavedParty{{88, 99}, 2}, SavedParty{{2}, 1}},
+       "{0 1 @0 #0}{2 @1 #1}{5 6 7 8 @3 #2}"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::LogCapture log;
+    state.LastOrganizedParty = c.formation;
+    LoadLastOrganizedParty(map);
+    AddDistantParty(map, {5, 6, 7, 8}, 3);
+    EXPECT_EQ(deployed(), c.want);
+  }
+
+  // A roster without the detached units (a full one, or a hand-made save):
+  // the party is left out, or goes without the missing members.
+  GameState bare;
+  AppearUnit(bare, 2);
+  map.gameState = &bare;
+  bare.LastOrganizedParty = {SavedParty{{0, 1, 2}, 0}};
+  LoadLastOrganizedParty(map);
+  {
+    test::LogCapture log;
+    AddDistantParty(map, {5, 6, 7, 8}, 3);
+    EXPECT_EQ(deployed(), "{0 1 2 @0 #0}");
+    EXPECT_NE(log.Text().find("[Warn  ] 不正な UnitId(5)"), std::string::npos) << log.Text();
+  }
+  bare.JoinUnit(*FindUnitById(state.UnitList, 7));
+  AddDistantParty(map, {5, 6, 7, 8}, 3);
+  EXPECT_EQ(deployed(), "{0 1 2 @0 #0}{7 @3 #1}");
+}
+
 TEST_F(ChapterChain, GameOverAndChapterSevenStoryPredicates) {
   map.mapInfo.SetMap(GetChapterMap(1).spots, GetChapterMap(1).routes);
   EXPECT_TRUE(IsPlayerAnnihilated(map));

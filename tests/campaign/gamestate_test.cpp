@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 
 #include "../rules/tables.h"
@@ -178,7 +180,7 @@ TEST_F(CampaignState, StoredPartiesGoByTheFirstUnitOfEachId) {
   EXPECT_EQ(q.member[0], &g.currentGameState->UnitList[0]);
 }
 
-TEST_F(CampaignState, StoringAnEnemyPartyOrAnUnknownIdStops) {
+TEST_F(CampaignState, StoringAnEnemyPartyStopsAndAnUnknownIdIsLeftOut) {
   GameState s;
   Unit u;
   u.Id = 1;
@@ -191,12 +193,46 @@ TEST_F(CampaignState, StoringAnEnemyPartyOrAnUnknownIdStops) {
         ToSavedParty(enemy);
       },
       ::testing::ExitedWithCode(1), "敵部隊が保存されようとしている！\n\\{\\[\\] Enemy");
-  EXPECT_EXIT(
-      {
-        test::LogToStderr();
-        ToParty(SavedParty{{1, 5}, 2}, s);
-      },
-      ::testing::ExitedWithCode(1), "不正な UnitId\\(5\\) のユニットがセーブされた部隊情報に入っていた！\n\\{\\[1 5\\] 2\\}");
+  // A stored or detached member the roster lacks never ends the game.
+  test::LogCapture log;
+  Party p = ToParty(SavedParty{{5, 1, 6}, 2}, s);
+  ASSERT_EQ(p.member.size(), 1u);
+  EXPECT_EQ(p.member[0], &s.UnitList[0]);
+  EXPECT_EQ(p.place, 2);
+  EXPECT_NE(log.Text().find("[Warn  ] 不正な UnitId(5) のユニットがセーブされた部隊情報に入っていた！\n{[5 1 6] 2}"),
+            std::string::npos)
+      << log.Text();
+  EXPECT_NE(log.Text().find("UnitId(6)"), std::string::npos);
+  EXPECT_TRUE(ToParty(SavedParty{{7}, 0}, s).member.empty());
+}
+
+// A fresh id is the first free one past the unit table and the monster
+// templates, however large the ids a loaded roster holds.
+TEST_F(CampaignState, ANewUnitIdIsTheFirstFreeOnePastTheTables) {
+  UnitId past = _unitID;
+  for (const Unit& t : UnitList) past = std::max(past, t.Id + 1);
+  struct Case {
+    const char* what;
+    std::vector<UnitId> roster;
+    UnitId id;
+  };
+  const Case cases[] = {
+      {"an empty roster", {}, past},
+      {"table units only", {0, 1, 2}, past},
+      {"the first free id taken", {0, past}, past + 1},
+      {"a gap is filled", {past, past + 2, past + 1, past + 4}, past + 3},
+      {"the largest id there is", {std::numeric_limits<UnitId>::max(), past}, past + 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameState s;
+    for (UnitId id : c.roster) {
+      Unit u;
+      u.Id = id;
+      s.UnitList.push_back(u);
+    }
+    EXPECT_EQ(s.NewUnitId(), c.id);
+  }
 }
 
 // A roster unit holding a copy of a table art, changed as a test needs.

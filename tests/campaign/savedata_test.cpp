@@ -385,9 +385,13 @@ TEST_F(SaveFiles, AFailedSaveLeavesTheOldFileWhole) {
   EXPECT_FALSE(set.slot[2]->Cleared) << "the old save is the one that reads";
 }
 
-// Every damaged or hostile file reads as an empty slot, for its own reason,
-// and the load screen shows "NO DATA" for it.
-TEST_F(SaveFiles, BadFilesReadAsEmptySlots) {
+// Where a file comes from decides how it reads: what no build of the game
+// ever wrote (a damaged file, or values only a hand could put there) reads as
+// an empty slot, for its own reason, and the load screen shows "NO DATA" for
+// it; what an earlier build wrote loads, mended where a load can mend it.
+enum class Origin { Damaged, NeverWritten, EarlierBuild };
+
+TEST_F(SaveFiles, EveryFileReadsByWhereItComesFrom) {
   const Bytes good = Encoded(Record(Campaign(), false));
   Bytes settings;
   ASSERT_FALSE(rs::Encode(GlobalConfig::Defaults(), settings));
@@ -407,121 +411,169 @@ TEST_F(SaveFiles, BadFilesReadAsEmptySlots) {
   const int64 spotsOfChapterFive = static_cast<int64>(GetChapterMap(5).spots.size());
   constexpr int64 huge = 1'000'000'000'000'000'000;
   constexpr int64 nearMax = std::numeric_limits<int64>::max() - 5;
+  using enum Origin;
   struct Case {
     const char* what;
     Bytes file;
-    const char* why;  // part of the reason given; empty for files that do not decode
+    Origin origin;
+    const char* why;  // part of the reason given; empty for files that do not decode or that load
   };
+  const std::size_t tooManyArts = ArtList.size() + 1;
   const std::vector<Case> cases = {
-      {"empty file", {}, ""},
-      {"cut in half", Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2)), ""},
-      {"cut before the last byte", Bytes(good.begin(), good.end() - 1), ""},
-      {"garbage", Bytes{0x13, 0x37, 0xFF, 0x00, 0x42, 0x99, 0x01, 0x02, 0xFE, 0xFE, 0xFE}, ""},
-      {"the settings file", settings, ""},
-      {"no campaign state", Encoded(SaveData{}), "no campaign state"},
-      {"chapter -1", edited([](GameState& s) { s.CurrentChapterIndex = -1; }), "chapter -1"},
-      {"chapter 21", edited([](GameState& s) { s.CurrentChapterIndex = 21; }), "chapter 21"},
-      {"unknown class", edited([](GameState& s) { s.UnitList[1].Class.Typ = static_cast<ClassType>(99); }),
+      {"empty file", {}, Damaged, ""},
+      {"cut in half", Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2)), Damaged, ""},
+      {"cut before the last byte", Bytes(good.begin(), good.end() - 1), Damaged, ""},
+      {"garbage", Bytes{0x13, 0x37, 0xFF, 0x00, 0x42, 0x99, 0x01, 0x02, 0xFE, 0xFE, 0xFE}, Damaged, ""},
+      {"the settings file", settings, Damaged, ""},
+      {"no campaign state", Encoded(SaveData{}), NeverWritten, "no campaign state"},
+      {"chapter -1", edited([](GameState& s) { s.CurrentChapterIndex = -1; }), NeverWritten, "chapter -1"},
+      {"chapter 21", edited([](GameState& s) { s.CurrentChapterIndex = 21; }), NeverWritten, "chapter 21"},
+      {"unknown class", edited([](GameState& s) { s.UnitList[1].Class.Typ = static_cast<ClassType>(99); }), NeverWritten,
        "class 99"},
-      {"unknown skill", edited([](GameState& s) { s.UnitList[0].Orb[0].Skill.Typ = static_cast<SkillType>(-4); }),
+      {"unknown skill", edited([](GameState& s) { s.UnitList[0].Orb[0].Skill.Typ = static_cast<SkillType>(-4); }), NeverWritten,
        "skill -4"},
-      {"orb outside the catalogue", edited([](GameState& s) { s.UnitList[0].Orb[1].Name = "偽物のオーブ"; }),
+      {"orb outside the catalogue", edited([](GameState& s) { s.UnitList[0].Orb[1].Name = "偽物のオーブ"; }), NeverWritten,
        "no catalogue"},
-      {"four orbs", edited([](GameState& s) { s.UnitList[0].Orb.resize(4, s.UnitList[0].Orb[0]); }), "4 orbs"},
-      {"art of an unknown weapon", edited([](GameState& s) { s.UnitList[2].Art.at(0).Arm = static_cast<Arm>(40); }),
+      {"four orbs", edited([](GameState& s) { s.UnitList[0].Orb.resize(4, s.UnitList[0].Orb[0]); }), NeverWritten, "4 orbs"},
+      {"art of an unknown weapon", edited([](GameState& s) { s.UnitList[2].Art.at(0).Arm = static_cast<Arm>(40); }), NeverWritten,
        "weapon 40"},
       {"unknown state", edited([](GameState& s) {
          Effect e;
          e.Typ = AbnormityTypeCount;
          s.UnitList[2].Art.at(0).Effect.push_back(e);
-       }),
+       }), NeverWritten,
        "state"},
-      {"art missing from the table", edited([](GameState& s) { s.UnitList[0].Art.at(0).Id = 9999; }),
+      {"art missing from the table", edited([](GameState& s) { s.UnitList[0].Art.at(0).Id = 9999; }), NeverWritten,
        "id 9999 is in no table"},
-      {"level 21", edited([](GameState& s) { s.UnitList[0].Level = 21; }), "level 21"},
-      {"negative weapon rank", edited([](GameState& s) { s.UnitList[0].ArmLevel[Spear] = -1; }), "weapon rank -1"},
+      {"level 21", edited([](GameState& s) { s.UnitList[0].Level = 21; }), NeverWritten, "level 21"},
+      {"negative weapon rank", edited([](GameState& s) { s.UnitList[0].ArmLevel[Spear] = -1; }), NeverWritten, "weapon rank -1"},
       // The formation.
       {"formation of a unit the roster lacks",
-       edited([](GameState& s) { s.LastOrganizedParty[1].Member.push_back(77); }), "no unit 77"},
+       edited([](GameState& s) { s.LastOrganizedParty[1].Member.push_back(77); }), NeverWritten, "no unit 77"},
       {"five parties", edited([](GameState& s) {
          for (std::size_t i = 3; i < 6; ++i) s.JoinUnit(UnitList.at(i));
          s.LastOrganizedParty.clear();
          for (const Unit& u : s.UnitList) s.LastOrganizedParty.push_back(SavedParty{{u.Id}, 0});
          s.LastOrganizedParty.resize(5);
-       }),
+       }), NeverWritten,
        "5 parties"},
-      {"a party without members", edited([](GameState& s) { s.LastOrganizedParty[1].Member.clear(); }), "no members"},
+      {"a party without members", edited([](GameState& s) { s.LastOrganizedParty[1].Member.clear(); }), NeverWritten, "no members"},
+      // A monster recruited again stood twice under one id in earlier builds,
+      // and a formation with both twins named the id twice.
       {"a unit in two parties", edited([](GameState& s) { s.LastOrganizedParty[1].Member.push_back(0); }),
-       "unit 0 twice"},
+       EarlierBuild, ""},
       {"a unit twice in one party", edited([](GameState& s) { s.LastOrganizedParty[0].Member = {23, 0, 23}; }),
-       "unit 23 twice"},
-      {"a spot beyond the map", edited([&](GameState& s) { s.LastOrganizedParty[0].Place = spotsOfChapterFive; }),
+       EarlierBuild, ""},
+      {"a spot beyond the map", edited([&](GameState& s) { s.LastOrganizedParty[0].Place = spotsOfChapterFive; }), NeverWritten,
        "no spot"},
-      {"a negative spot", edited([](GameState& s) { s.LastOrganizedParty[1].Place = -1; }), "no spot -1"},
+      {"a wiped party, off the map", edited([](GameState& s) { s.LastOrganizedParty[1].Place = Heaven; }),
+       EarlierBuild, ""},
+      {"a spot below the map", edited([](GameState& s) { s.LastOrganizedParty[1].Place = -2; }), NeverWritten,
+       "no spot -2"},
       // The roster.
       {"an empty roster", edited([](GameState& s) {
          s.UnitList.clear();
          s.LastOrganizedParty.clear();
-       }),
+       }), NeverWritten,
        "an empty roster"},
       {"201 units", edited([](GameState& s) {
          while (s.UnitList.size() < 201) {
            s.UnitList.push_back(s.UnitList[0]);
            s.UnitList.back().Id = 100 + static_cast<int64>(s.UnitList.size());
          }
-       }),
+       }), NeverWritten,
        "201 units"},
-      {"10000 empty unit records", edited([](GameState& s) { s.UnitList.resize(10000); }), "10000 units"},
-      {"two units with one id", edited([](GameState& s) { s.UnitList.push_back(s.UnitList[2]); }),
+      {"10000 empty unit records", edited([](GameState& s) { s.UnitList.resize(10000); }), NeverWritten, "10000 units"},
+      {"two units with one id", edited([](GameState& s) { s.UnitList.push_back(s.UnitList[2]); }), NeverWritten,
        "two units with id 2"},
-      {"a unit without its class record", edited([](GameState& s) { s.UnitList[1].Class = Class{}; }),
+      {"two recruits with one id", edited([](GameState& s) { s.UnitList.push_back(s.UnitList[3]); }), EarlierBuild,
+       ""},
+      {"both twins in the formation", edited([](GameState& s) {
+         s.UnitList.push_back(s.UnitList[3]);
+         s.LastOrganizedParty[1].Member.push_back(23);
+       }),
+       EarlierBuild, ""},
+      {"the largest id there is", edited([](GameState& s) {
+         s.UnitList[3].Id = std::numeric_limits<int64>::max();
+         s.LastOrganizedParty[0].Member = {0};
+       }),
+       NeverWritten, "id 9223372036854775807"},
+      {"a negative id", edited([](GameState& s) {
+         s.UnitList[3].Id = -3;
+         s.LastOrganizedParty[0].Member = {0, -3};
+       }),
+       NeverWritten, "id -3"},
+      {"a name of a megabyte", edited([](GameState& s) { s.UnitList[1].Name = std::string(1 << 20, 'a'); }),
+       NeverWritten, "a name of 1048576 bytes"},
+      {"200000 nameless arts", edited([](GameState& s) {
+         Art nameless = s.UnitList[2].Art.at(0);
+         nameless.Name.clear();
+         s.UnitList[2].Art.assign(200000, nameless);
+       }),
+       NeverWritten, "200000 arts"},
+      {"more arts than the table holds", edited([&](GameState& s) {
+         s.UnitList[0].Art.resize(static_cast<std::size_t>(tooManyArts), s.UnitList[0].Art.at(0));
+       }),
+       NeverWritten, "arts"},
+      {"an art twice", edited([](GameState& s) { s.UnitList[1].Art.push_back(s.UnitList[1].Art.at(0)); }),
+       NeverWritten, "twice"},
+      {"no art for a weapon it can use", edited([](GameState& s) {
+         Unit& u = s.UnitList[0];
+         Arm foreign = ArmCount;
+         for (int64 a = 0; a < ArmCount && foreign == ArmCount; ++a) {
+           if (!u.CanUse(static_cast<Arm>(a))) foreign = static_cast<Arm>(a);
+         }
+         for (Art& a : u.Art) a.Arm = foreign;
+       }),
+       NeverWritten, "no art for a weapon it can use"},
+      {"a unit without its class record", edited([](GameState& s) { s.UnitList[1].Class = Class{}; }), NeverWritten,
        "with the orb"},
-      {"the class record renamed", renamed, "with the orb"},
-      {"another class's orb", edited([](GameState& s) { s.UnitList[0].Class.Orb = ClassOrb[Mage]; }),
+      {"the class record renamed", renamed, Damaged, "with the orb"},
+      {"another class's orb", edited([](GameState& s) { s.UnitList[0].Class.Orb = ClassOrb[Mage]; }), NeverWritten,
        "with the orb"},
-      {"a class orb without its weapons", edited([](GameState& s) { s.UnitList[0].Class.Orb.Arm.clear(); }),
+      {"a class orb without its weapons", edited([](GameState& s) { s.UnitList[0].Class.Orb.Arm.clear(); }), NeverWritten,
        "weapons not its own"},
-      {"a unique orb with a weapon", edited([](GameState& s) { s.UnitList[0].UniqueOrb->Arm = {Sword}; }),
+      {"a unique orb with a weapon", edited([](GameState& s) { s.UnitList[0].UniqueOrb->Arm = {Sword}; }), NeverWritten,
        "weapons not its own"},
-      {"an equipped orb with a weapon", edited([](GameState& s) { s.UnitList[0].Orb[0].Arm = {Axe}; }),
+      {"an equipped orb with a weapon", edited([](GameState& s) { s.UnitList[0].Orb[0].Arm = {Axe}; }), NeverWritten,
        "weapons not its own"},
-      {"huge class attack", edited([&](GameState& s) { s.UnitList[0].Class.PhysicalAttackPointMax = huge; }),
+      {"huge class attack", edited([&](GameState& s) { s.UnitList[0].Class.PhysicalAttackPointMax = huge; }), NeverWritten,
        "stat"},
-      {"huge class hit points", edited([&](GameState& s) { s.UnitList[2].Class.HitPointMax = huge; }), "stat"},
-      {"negative class defence", edited([](GameState& s) { s.UnitList[2].Class.MagicalDefensePointMin = -1; }),
+      {"huge class hit points", edited([&](GameState& s) { s.UnitList[2].Class.HitPointMax = huge; }), NeverWritten, "stat"},
+      {"negative class defence", edited([](GameState& s) { s.UnitList[2].Class.MagicalDefensePointMin = -1; }), NeverWritten,
        "stat -1"},
       {"hit points below 1 at level 1", edited([](GameState& s) {
          Class& c = s.UnitList[1].Class;
          c.HitPointMin = 10;
          c.HitPointMid = 0;
          c.HitPointMax = 1000;
-       }),
+       }), NeverWritten,
        "maximum hit points -36 at level 1"},
-      {"huge skill effect", edited([&](GameState& s) { s.UnitList[0].Orb[0].Skill.EffectMax = huge; }), "value"},
-      {"hit-point coefficient 1e18", edited([](GameState& s) { s.UnitList[3].HpOffsetCoeff = 1e18; }),
+      {"huge skill effect", edited([&](GameState& s) { s.UnitList[0].Orb[0].Skill.EffectMax = huge; }), NeverWritten, "value"},
+      {"hit-point coefficient 1e18", edited([](GameState& s) { s.UnitList[3].HpOffsetCoeff = 1e18; }), NeverWritten,
        "hit-point coefficient"},
-      {"negative hit-point coefficient", edited([](GameState& s) { s.UnitList[3].HpOffsetCoeff = -1.25; }),
+      {"negative hit-point coefficient", edited([](GameState& s) { s.UnitList[3].HpOffsetCoeff = -1.25; }), NeverWritten,
        "hit-point coefficient"},
       {"hit-point coefficient not a number",
-       edited([](GameState& s) { s.UnitList[3].HpOffsetCoeff = std::nan(""); }), "hit-point coefficient"},
+       edited([](GameState& s) { s.UnitList[3].HpOffsetCoeff = std::nan(""); }), NeverWritten, "hit-point coefficient"},
       {"infinite hit-point coefficient",
-       edited([](GameState& s) { s.UnitList[3].HpOffsetCoeff = std::numeric_limits<double>::infinity(); }),
+       edited([](GameState& s) { s.UnitList[3].HpOffsetCoeff = std::numeric_limits<double>::infinity(); }), NeverWritten,
        "hit-point coefficient"},
-      {"a coefficient that leaves no hit points", edited([](GameState& s) { s.UnitList[3].HpOffsetCoeff = 1e-9; }),
+      {"a coefficient that leaves no hit points", edited([](GameState& s) { s.UnitList[3].HpOffsetCoeff = 1e-9; }), NeverWritten,
        "maximum hit points 0"},
       // Amounts.
-      {"negative gold", edited([](GameState& s) { s.Gold = -1; }), "gold -1"},
-      {"gold beyond the cap", edited([](GameState& s) { s.Gold = MaxAmount + 1; }), "gold"},
-      {"negative battle points", edited([](GameState& s) { s.UnitList[1].Exp = -5; }), "battle points -5"},
-      {"battle points near the integer maximum", edited([&](GameState& s) { s.UnitList[1].Exp = nearMax; }),
+      {"negative gold", edited([](GameState& s) { s.Gold = -1; }), NeverWritten, "gold -1"},
+      {"gold beyond the cap", edited([](GameState& s) { s.Gold = MaxAmount + 1; }), NeverWritten, "gold"},
+      {"negative battle points", edited([](GameState& s) { s.UnitList[1].Exp = -5; }), NeverWritten, "battle points -5"},
+      {"battle points near the integer maximum", edited([&](GameState& s) { s.UnitList[1].Exp = nearMax; }), NeverWritten,
        "battle points"},
-      {"negative weapon experience", edited([](GameState& s) { s.UnitList[0].ArmExp[Bow] = -300; }),
+      {"negative weapon experience", edited([](GameState& s) { s.UnitList[0].ArmExp[Bow] = -300; }), NeverWritten,
        "weapon experience -300"},
       {"weapon experience near the integer maximum",
-       edited([&](GameState& s) { s.UnitList[0].ArmExp[Sword] = nearMax; }), "weapon experience"},
-      {"negative spare orbs", edited([](GameState& s) { s.UnusedOrbList[ClassOrbCount + 7] = -3; }),
+       edited([&](GameState& s) { s.UnitList[0].ArmExp[Sword] = nearMax; }), NeverWritten, "weapon experience"},
+      {"negative spare orbs", edited([](GameState& s) { s.UnusedOrbList[ClassOrbCount + 7] = -3; }), NeverWritten,
        "-3 spare orbs"},
-      {"spare orbs beyond the cap", edited([](GameState& s) { s.UnusedOrbList[0] = MaxAmount + 1; }), "spare orbs"},
+      {"spare orbs beyond the cap", edited([](GameState& s) { s.UnusedOrbList[0] = MaxAmount + 1; }), NeverWritten, "spare orbs"},
   };
   ASSERT_TRUE(Campaign()->UnitList[0].UniqueOrb.has_value());
   for (const Case& c : cases) {
@@ -531,16 +583,21 @@ TEST_F(SaveFiles, BadFilesReadAsEmptySlots) {
     ASSERT_FALSE(set.ReloadSlot(6));
     WriteAll(GetSaveFileName(6), c.file);
     auto err = set.ReloadSlot(6);
+    test::LogCapture log;
+    SaveLoadScene screen(false, false, nullptr);
+    EXPECT_FALSE(screen.Update());  // the load screen's first update reads every slot
+    if (c.origin == EarlierBuild) {
+      EXPECT_FALSE(err) << err->text;
+      EXPECT_NE(set.slot[6], nullptr);
+      EXPECT_EQ(screen.TitleText(6).rfind("第5章", 0), 0u) << screen.TitleText(6);
+      continue;
+    }
     ASSERT_TRUE(err);
     EXPECT_EQ(set.slot[6], nullptr) << "a file that opens but does not read empties the slot";
     if (*c.why) {
       EXPECT_NE(err->text.find(c.why), std::string::npos) << err->text;
     }
-
-    // The load screen's first update reads every slot, writing why.
-    test::LogCapture log;
-    SaveLoadScene screen(false, false, nullptr);
-    EXPECT_FALSE(screen.Update());
+    // It shows "NO DATA", and the log says why.
     EXPECT_EQ(screen.dataSet.slot[6], nullptr);
     EXPECT_EQ(screen.TitleText(6), "NO DATA");
     EXPECT_EQ(screen.DateText(6), "");
@@ -581,6 +638,37 @@ TEST_F(SaveFiles, AmountsAtTheirCapsAndARecruitedTwinStillLoad) {
   SaveSlotSet set;
   ASSERT_FALSE(set.ReloadSlot(0));
   EXPECT_EQ(set.slot[0]->State->UnitList.back().Id, twinId);
+}
+
+// An earlier build's save with a monster recruited twice under one id, both
+// twins in the formation: the later twin gets the first free id, and every
+// formation entry keeps meaning the first, in the first party that names it.
+TEST_F(SaveFiles, ASaveOfAnEarlierBuildLoadsMended) {
+  auto s = Campaign();
+  Unit twin = s->UnitList[3];
+  twin.Name = "ピオニー";
+  s->UnitList.push_back(twin);
+  s->LastOrganizedParty = {SavedParty{{0, 23}, 4}, SavedParty{{2, 23, 1}, 0}, SavedParty{{23}, Heaven}};
+  WriteAll(GetSaveFileName(2), Encoded(Record(s, false)));
+  test::LogCapture log;
+  SaveSlotSet set;
+  ASSERT_FALSE(set.ReloadSlot(2));
+  const GameState& r = *set.slot[2]->State;
+  ASSERT_EQ(r.UnitList.size(), 5u);
+  EXPECT_EQ(r.UnitList[3].Id, 23);
+  EXPECT_EQ(r.UnitList[4].Name, "ピオニー");
+  GameState probe;
+  for (std::size_t i = 0; i < 4; ++i) probe.UnitList.push_back(r.UnitList[i]);
+  EXPECT_EQ(r.UnitList[4].Id, probe.NewUnitId());
+  std::vector<std::string> formation;
+  for (const SavedParty& p : r.LastOrganizedParty) formation.push_back(p.String());
+  EXPECT_EQ(formation, (std::vector<std::string>{"{[0 23] 4}", "{[2 1] 0}"}));
+  EXPECT_NE(log.Text().find("ピオニー"), std::string::npos) << log.Text();
+
+  // Saved again, it reads back as it was mended.
+  ASSERT_FALSE(Save(*set.slot[2], GetSaveFileName(3)));
+  ASSERT_FALSE(set.ReloadSlot(3));
+  EXPECT_EQ(Encoded(*set.slot[3]), Encoded(*set.slot[2]));
 }
 
 TEST_F(SaveFiles, LoadReplacesTheCampaignAndAChapterEndSaveGoesOn) {

@@ -303,6 +303,44 @@ TEST_F(SaveScreen, AFailedSaveOrDeleteSaysSoAndTheGameGoesOn) {
   EXPECT_EQ(scene->TitleText(2), "第5章　" + Title(5));
 }
 
+// A campaign whose save would read as "NO DATA" is never written: the older
+// save in the slot stays byte for byte, and the player is told, before the
+// sortie and at a chapter's end alike.
+TEST_F(SaveScreen, ASaveThatWouldNotLoadNeverReplacesAnOlderOne) {
+  auto map = std::make_shared<GlobalMapScene>();
+  map->driver = driver;
+  for (bool chapterEnd : {false, true}) {
+    SCOPED_TRACE(chapterEnd);
+    Prepare(3, 2, false, 1700000000);
+    const Bytes before = ReadAll(GetSaveFileName(3));
+    g.currentGameState->LastOrganizedParty = {SavedParty{{0, 1, 2}, 999}};
+    Open(true, chapterEnd, chapterEnd ? std::shared_ptr<Scene>(map) : parent);
+    scene->choice = 3;
+    test::LogCapture log;
+    Tap({A});
+    const std::size_t soundsBefore = Sounds().size();
+    Tap({A});
+    EXPECT_EQ(scene->dialogueState, SaveLoadDialogueMessage);
+    EXPECT_EQ(scene->DialogueText(), "セーブに失敗しました");
+    EXPECT_EQ(Sounds().size(), soundsBefore + 1);
+    EXPECT_EQ(LastSound(), SeUnable.FileName) << "no success sound";
+    EXPECT_NE(log.Text().find("[Warn  ] savedata03.gob: not a playable save: formation {[0 1 2] 999}: no spot 999"),
+              std::string::npos)
+        << log.Text();
+    EXPECT_EQ(ReadAll(GetSaveFileName(3)), before);
+    EXPECT_FALSE(std::filesystem::exists("savedata03.gob.tmp"));
+    EXPECT_EQ(scene->TitleText(3), "第2章　" + Title(2)) << "the older save still reads";
+
+    // Mended, the same save goes through and reads back.
+    Tap({A});
+    g.currentGameState->LastOrganizedParty = {SavedParty{{0, 1, 2}, Heaven}};
+    Tap({A}), Tap({A});
+    EXPECT_EQ(LastSound(), SeLevelUP.FileName);
+    EXPECT_EQ(scene->TitleText(3), "第5章　" + Title(5) + (chapterEnd ? "　クリア" : ""));
+    g.currentGameState->LastOrganizedParty = {SavedParty{{0, 1, 2}, 0}};
+  }
+}
+
 TEST_F(SaveScreen, LoadFadesOutThenStartsTheSavedChapter) {
   struct Case {
     const char* what;

@@ -235,6 +235,15 @@ TEST_F(Settings, CapturedKeyOrPadButtonIsSwappedAwayFromItsOldOwner) {
     EXPECT_EQ(conf.Pad.PadMap, c.wantPads);
     EXPECT_EQ(Played(SeMemberReplace.FileName).size(), 1u);
     EXPECT_EQ(g.scene, scene);  // capturing the cancel key does not leave
+    // What the screen binds is what the next start reads: no code twice.
+    {
+      test::ScratchDir dir;
+      ASSERT_FALSE(SaveConfig());
+      conf = GlobalConfig{};
+      ConfigInit();
+      EXPECT_EQ(conf.Pad.KeyMap, c.wantKeys);
+      EXPECT_EQ(conf.Pad.PadMap, c.wantPads);
+    }
     TearDown();
   }
 }

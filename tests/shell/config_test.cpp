@@ -248,10 +248,20 @@ TEST_F(ConfigFile, OutOfRangeValuesTakeTheirFieldsDefault) {
        [&](GlobalConfig& c) { c.VolSe = d.VolSe; }},
       {"key code 105", [](GlobalConfig& c) { c.Pad.KeyMap[0] = 105; }, [&](GlobalConfig& c) { c.Pad.KeyMap[0] = d.Pad.KeyMap[0]; }},
       {"key code -1", [](GlobalConfig& c) { c.Pad.KeyMap[9] = -1; }, [&](GlobalConfig& c) { c.Pad.KeyMap[9] = d.Pad.KeyMap[9]; }},
-      {"key code 104", [](GlobalConfig& c) { c.Pad.KeyMap[4] = 104; }, [](GlobalConfig&) {}},
+      {"key code 104",
+       [](GlobalConfig& c) {
+         c.Pad.KeyMap[4] = 104;  // swapped, as the settings screen rebinds
+         c.Pad.KeyMap[2] = 26;
+       },
+       [](GlobalConfig&) {}},
       {"pad button 17", [](GlobalConfig& c) { c.Pad.PadMap[3] = 17; }, [&](GlobalConfig& c) { c.Pad.PadMap[3] = d.Pad.PadMap[3]; }},
-      {"pad button -5", [](GlobalConfig& c) { c.Pad.PadMap[0] = -5; }, [&](GlobalConfig& c) { c.Pad.PadMap[0] = d.Pad.PadMap[0]; }},
-      {"pad button 16", [](GlobalConfig& c) { c.Pad.PadMap[1] = 16; }, [](GlobalConfig&) {}},
+      {"pad button -5", [](GlobalConfig& c) { c.Pad.PadMap[2] = -5; }, [&](GlobalConfig& c) { c.Pad.PadMap[2] = d.Pad.PadMap[2]; }},
+      {"pad button 16",
+       [](GlobalConfig& c) {
+         c.Pad.PadMap[1] = 16;
+         c.Pad.PadMap[0] = 0;
+       },
+       [](GlobalConfig&) {}},
       {"opacity 0", [](GlobalConfig& c) { c.Transparency = 0; }, [&](GlobalConfig& c) { c.Transparency = d.Transparency; }},
       {"opacity 49", [](GlobalConfig& c) { c.Transparency = 49; }, [&](GlobalConfig& c) { c.Transparency = d.Transparency; }},
       {"opacity 101", [](GlobalConfig& c) { c.Transparency = 101; }, [&](GlobalConfig& c) { c.Transparency = d.Transparency; }},
@@ -269,7 +279,23 @@ TEST_F(ConfigFile, OutOfRangeValuesTakeTheirFieldsDefault) {
        [&](GlobalConfig& c) { c.Pad.PadMap = d.Pad.PadMap; }},
       {"every key out of range", [](GlobalConfig& c) { c.Pad.KeyMap.fill(500); },
        [&](GlobalConfig& c) { c.Pad.KeyMap = d.Pad.KeyMap; }},
-      {"two keys sharing one code", [](GlobalConfig& c) { c.Pad.KeyMap[1] = c.Pad.KeyMap[0]; }, [](GlobalConfig&) {}},
+      // Any code twice: that map's bindings are the defaults, the other's stay.
+      {"confirm and cancel on one key", [](GlobalConfig& c) { c.Pad.KeyMap[B] = c.Pad.KeyMap[A]; },
+       [&](GlobalConfig& c) { c.Pad.KeyMap = d.Pad.KeyMap; }},
+      {"nine buttons on Z",
+       [](GlobalConfig& c) {
+         c.Pad.KeyMap.fill(key::Z);
+         c.Pad.KeyMap[Left] = key::ArrowLeft;
+       },
+       [&](GlobalConfig& c) { c.Pad.KeyMap = d.Pad.KeyMap; }},
+      {"Up and Down both on the down arrow",
+       [](GlobalConfig& c) {
+         c.Pad.KeyMap[Up] = key::ArrowDown;
+         c.Pad.KeyMap[Down] = key::ArrowDown;
+       },
+       [&](GlobalConfig& c) { c.Pad.KeyMap = d.Pad.KeyMap; }},
+      {"two pad buttons on one", [](GlobalConfig& c) { c.Pad.PadMap[X] = c.Pad.PadMap[Y]; },
+       [&](GlobalConfig& c) { c.Pad.PadMap = d.Pad.PadMap; }},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
