@@ -92,7 +92,6 @@ struct Marked {
 
 Marked Parse(const std::string& marked) {
   Marked m;
-  std::vector<bool>& markBefore = m.markBefore;
   bool pending = false;
   for (const std::string& c : SplitChars(marked)) {
     if (c.size() == 1 && c[0] == kBreakMark) {
@@ -100,7 +99,7 @@ Marked Parse(const std::string& marked) {
       continue;
     }
     m.chars.push_back(c);
-    markBefore.push_back(pending);
+    m.markBefore.push_back(pending);
     pending = false;
   }
   const std::size_t n = m.chars.size();
@@ -110,7 +109,7 @@ Marked Parse(const std::string& marked) {
     const std::string& b = m.chars[i];
     const bool afterStop = OneOf(a, {"、", "。", "，", "．", "！", "？"}) && !NoLineStart(b);
     const bool betweenBrackets = Closing(a) && Opening(b);
-    m.breakBefore[i] = markBefore[i] || afterStop || betweenBrackets;
+    m.breakBefore[i] = m.markBefore[i] || afterStop || betweenBrackets;
   }
   return m;
 }
