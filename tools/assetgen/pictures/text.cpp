@@ -4,7 +4,6 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -199,81 +198,8 @@ void TextPath(cairo_t* cr, const std::string& s, double x, double baseline, Font
   cairo_restore(cr);
 }
 
-std::vector<std::string> SplitChars(const std::string& s) {
-  std::vector<std::string> out;
-  for (std::size_t i = 0; i < s.size();) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
-    out.push_back(s.substr(i, n));
-    i += n;
-  }
-  return out;
-}
-
-namespace {
-bool IsWordChar(const std::string& c) {
-  if (c.size() != 1) return false;
-  unsigned char ch = static_cast<unsigned char>(c[0]);
-  return std::isalnum(ch) || ch == '.' || ch == ',' || ch == '%' || ch == '-' || ch == '+' || ch == '/' ||
-         ch == '!' || ch == '?' || ch == ':' || ch == '\'';
-}
-bool NoLineStart(const std::string& c) {
-  static const char* marks[] = {"、", "。", "，", "．", "」", "』", "）", "】", "〉", "》", "！", "？", "ー", "…",
-                                "ゃ", "ゅ", "ょ", "っ", "ャ", "ュ", "ョ", "ッ", "ァ", "ィ", "ゥ", "ェ", "ォ",
-                                "ぁ", "ぃ", "ぅ", "ぇ", "ぉ", "・", "：", "％", ")", "]", "々"};
-  for (const char* m : marks)
-    if (c == m) return true;
-  return false;
-}
-bool NoLineEnd(const std::string& c) {
-  static const char* marks[] = {"「", "『", "（", "【", "〈", "《", "(", "["};
-  for (const char* m : marks)
-    if (c == m) return true;
-  return false;
-}
-}  // namespace
-
-std::vector<std::string> WrapText(const std::string& text, const TextStyle& st, double maxWidth) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t nl = text.find('\n', start);
-    std::string para = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
-    // Tokens: a run of Latin word characters, or one other character.
-    std::vector<std::string> chars = SplitChars(para), tokens;
-    for (std::size_t i = 0; i < chars.size(); ++i) {
-      if (IsWordChar(chars[i]) && !tokens.empty() && IsWordChar(SplitChars(tokens.back()).back()) &&
-          tokens.back() != " ") {
-        tokens.back() += chars[i];
-      } else {
-        tokens.push_back(chars[i]);
-      }
-    }
-    std::string line;
-    for (std::size_t i = 0; i < tokens.size(); ++i) {
-      std::string trial = line + tokens[i];
-      if (!line.empty() && MeasureText(trial, st).advance > maxWidth && !NoLineStart(tokens[i])) {
-        // Keep an opening bracket with what follows it.
-        std::string carry;
-        std::vector<std::string> lc = SplitChars(line);
-        while (!lc.empty() && NoLineEnd(lc.back())) {
-          carry = lc.back() + carry;
-          lc.pop_back();
-        }
-        std::string kept;
-        for (auto& c : lc) kept += c;
-        while (!kept.empty() && kept.back() == ' ') kept.pop_back();
-        lines.push_back(kept);
-        line = carry + (tokens[i] == " " ? std::string() : tokens[i]);
-      } else {
-        line = trial;
-      }
-    }
-    lines.push_back(line);
-    if (nl == std::string::npos) break;
-    start = nl + 1;
-  }
-  return lines;
+Wrapped WrapText(const std::string& marked, const TextStyle& st, double maxWidth) {
+  return WrapPhrases(marked, [&](const std::string& line) { return MeasureText(line, st).advance; }, maxWidth);
 }
 
 double DrawParagraph(cairo_t* cr, const std::vector<std::string>& lines, double x, double baseline,

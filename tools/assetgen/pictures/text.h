@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "pictures/draw.h"
+#include "pictures/linebreak.h"
 
 namespace assetgen {
 
@@ -52,16 +53,12 @@ void DrawTextCentered(cairo_t* cr, const std::string& utf8, double cx, double cy
 void TextPath(cairo_t* cr, const std::string& utf8, double x, double baseline, Font font, double size,
               double tracking = 0);
 
-// Breaks text into lines no wider than maxWidth (explicit "\n" are kept).
-// Japanese breaks between any two characters except before closing marks and
-// after opening ones; runs of Latin letters and digits stay whole.
-std::vector<std::string> WrapText(const std::string& utf8, const TextStyle& style, double maxWidth);
+// Breaks a paragraph into lines no wider than maxWidth, only between the
+// phrases its break marks set apart (pictures/linebreak.h).
+Wrapped WrapText(const std::string& marked, const TextStyle& style, double maxWidth);
 
 // Lines from baseline y down, lineHeight apart; returns the baseline after the last line.
 double DrawParagraph(cairo_t* cr, const std::vector<std::string>& lines, double x, double baseline,
                      double lineHeight, const TextStyle& style);
-
-// Splits UTF-8 into code points (helper for callers that lay out by hand).
-std::vector<std::string> SplitChars(const std::string& utf8);
 
 }  // namespace assetgen
