@@ -1,15 +1,21 @@
 // The whole campaign over the real tables and screens, driven by the pad as a
 // player would: a new game from the title, every chapter's chain from its
-// title card to its save screen, and the end of the campaign.
+// title card to its save screen, and the end of the campaign. A second walk
+// saves at every chance, loses two missions on purpose and loads its saves.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
+#include <functional>
 #include <map>
 #include <memory>
+#include <numbers>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "campaign/chapterbuilder.h"
+#include "campaign/chapterinfo.h"
 #include "campaign/chaptermap.h"
 #include "campaign/missionresult.h"
 #include "campaign/missionscenes.h"
@@ -20,6 +26,7 @@
 #include "realcampaign.h"
 #include "screens/creditscene.h"
 #include "screens/gameoverscene.h"
+#include "screens/organizationscene.h"
 #include "screens/preparationscene.h"
 #include "screens/saveloadscene.h"
 #include "screens/startup.h"
@@ -111,8 +118,33 @@ std::vector<UnitId> TableIdsBy(int64 n) {
   return ids;
 }
 
-void Down(Party& p) {
+void KnockOut(Party& p) {
   for (Unit* u : p.member) u->hitPoint = 0;
+}
+
+std::vector<UnitId> MemberIds(const Party& p) {
+  std::vector<UnitId> ids;
+  for (const Unit* u : p.member) ids.push_back(u->Id);
+  return ids;
+}
+
+// A party as "{ids @spot}", and the map's Player parties in a row of those.
+std::string PartyText(const Party& p) {
+  std::string s = "{";
+  for (const Unit* u : p.member) s += std::to_string(u->Id) + " ";
+  return s + "@" + std::to_string(p.place) + "}";
+}
+
+std::string Deployed(const GlobalMapScene& m) {
+  std::string parties;
+  for (const Party& p : m.mapInfo.party[Player]) parties += PartyText(p);
+  return parties;
+}
+
+std::string FormationText(const std::vector<SavedParty>& formation) {
+  std::string s;
+  for (const SavedParty& p : formation) s += p.String();
+  return s;
 }
 
 class CampaignWalk : public test::RealCampaign {
@@ -153,7 +185,7 @@ class CampaignWalk : public test::RealCampaign {
   }
 
   // What a player does on the current screen this frame.
-  std::vector<AbstractGamepadButton> Decide() {
+  virtual std::vector<AbstractGamepadButton> Decide() {
     Scene* s = g.scene.get();
     const std::string kind = KindOf(s);
     if (kind == "title" || kind == "result") return {A};
@@ -183,7 +215,7 @@ class CampaignWalk : public test::RealCampaign {
         ADD_FAILURE() << "chapter 7 has no third enemy party";
         return {};
       }
-      Down(mi.party[Enemy][2]);
+      KnockOut(mi.party[Enemy][2]);
       if (GetChapterMap(7).clear(m)) ADD_FAILURE() << "the third party alone clears chapter 7";
       if (mi.mapCursorStateType == WholeMenu) return {A};  // its first item ends the turn
       if (mi.phase == Player && mi.mapCursorStateType == FocusVertex) return {X};
@@ -194,7 +226,7 @@ class CampaignWalk : public test::RealCampaign {
     EXPECT_TRUE(mi.phase == Player || m.chapter == 7) << "chapter " << m.chapter << " left the player phase";
     for (Camp c : {Enemy, ThirdForce}) {
       for (Party& p : mi.party[c]) {
-        if (clear == AreAllEnemyDead || (clear == AreAllBossDead && p.isBoss)) Down(p);
+        if (clear == AreAllEnemyDead || (clear == AreAllBossDead && p.isBoss)) KnockOut(p);
       }
     }
     if (clear == IsReachedGoal) {
@@ -202,7 +234,7 @@ class CampaignWalk : public test::RealCampaign {
         if (!(*mi.vertex)[static_cast<std::size_t>(v)].isGoal) continue;
         for (Party* p : mi.GetPartyListAt(v)) {
           if (p->camp == Player) continue;
-          Down(*p);
+          KnockOut(*p);
           p->place = Heaven;  // as a lost battle sends it off
         }
         mi.party[Player].front().place = v;
@@ -213,6 +245,29 @@ class CampaignWalk : public test::RealCampaign {
     return {};
   }
 
+  // Plays frame by frame until stop() holds or the frames run out; each press
+  // is let go on the next frame, so every press is a fresh one. Every screen
+  // shown goes into `screens` (slides and maps left out), and onScreen hears
+  // each new one.
+  void Walk(test::SceneRunner& run, int maxFrames, const std::function<void(const std::string&)>& onScreen,
+            const std::function<bool()>& stop) {
+    std::vector<AbstractGamepadButton> held;
+    for (int frame = 0; frame < maxFrames && !stop(); ++frame) {
+      held = held.empty() ? Decide() : std::vector<AbstractGamepadButton>{};
+      run.Run(1, {{run.Frame() + 1, held}});
+      ASSERT_FALSE(run.lastError) << run.lastError->text;
+      const std::string kind = KindOf(g.scene.get());
+      if (kind == "slide" || kind == "map" || (!screens.empty() && screens.back() == kind)) continue;
+      screens.push_back(kind);
+      if (kind == "story" && Map() && Map()->chapter == 7 && Map()->isInMission) sawMoveStart = true;
+      onScreen(kind);
+    }
+  }
+
+  // The chapters the campaign plays, in order.
+  const std::vector<int64> chapters = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 16, 17, 18};
+
+  std::vector<std::string> screens;  // every screen shown, in turn (slides and maps left out)
   std::vector<Firing> firings;
   std::vector<int64> built;
   std::map<int64, std::size_t> chainSize;
@@ -229,41 +284,25 @@ TEST_F(CampaignWalk, EveryChapterFromANewGameToTheCreditsAndTheTitle) {
   test::LogCapture log;
   test::SceneRunner run(NewTitleScene(false));
 
-  std::vector<std::string> screens;  // every screen shown, in turn (slides and maps left out)
   std::map<int64, std::vector<UnitId>> rosterAtMenu;
   std::map<int64, std::string> deployedAtMenu;  // the Player parties as "{ids @spot}"
-  std::vector<AbstractGamepadButton> held;
-  constexpr int MaxFrames = 10000;
   int endTitles = 0;
-  for (int frame = 0; frame < MaxFrames && endTitles < 2; ++frame) {
-    // Each press is let go on the next frame, so every press is a fresh one.
-    held = held.empty() ? Decide() : std::vector<AbstractGamepadButton>{};
-    run.Run(1, {{run.Frame() + 1, held}});
-    ASSERT_FALSE(run.lastError) << run.lastError->text;
-
-    const std::string kind = KindOf(g.scene.get());
-    if (kind != "slide" && kind != "map" && (screens.empty() || screens.back() != kind)) {
-      screens.push_back(kind);
-      if (kind == "story" && Map() && Map()->chapter == 7 && Map()->isInMission) sawMoveStart = true;
-      if (kind == "prep" && Map()) {
-        std::vector<UnitId> ids;
-        for (const Unit& u : g.currentGameState->UnitList) ids.push_back(u.Id);
-        rosterAtMenu[Map()->chapter] = ids;
-        std::string parties;
-        for (const Party& p : Map()->mapInfo.party[Player]) {
-          parties += "{";
-          for (const Unit* u : p.member) parties += std::to_string(u->Id) + " ";
-          parties += "@" + std::to_string(p.place) + "}";
+  Walk(
+      run, 10000,
+      [&](const std::string& kind) {
+        if (kind == "prep" && Map()) {
+          std::vector<UnitId> ids;
+          for (const Unit& u : g.currentGameState->UnitList) ids.push_back(u.Id);
+          rosterAtMenu[Map()->chapter] = ids;
+          deployedAtMenu[Map()->chapter] = Deployed(*Map());
         }
-        deployedAtMenu[Map()->chapter] = parties;
-      }
-      // The title after the end credits: once after the chain, once after the load.
-      if (kind == "title" && screens.size() > 1 && screens[screens.size() - 2] == "endcredits") ++endTitles;
-    }
-  }
+        // The title after the end credits: once after the chain, once after the load.
+        if (kind == "title" && screens.size() > 1 && screens[screens.size() - 2] == "endcredits") ++endTitles;
+      },
+      [&] { return endTitles >= 2; });
+  if (HasFatalFailure()) return;
   ASSERT_EQ(endTitles, 2) << "the walk did not reach the end; last screen: " << screens.back();
 
-  const std::vector<int64> chapters = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 16, 17, 18};
   EXPECT_EQ(built, chapters);
   for (int64 n : chapters) {
     SCOPED_TRACE("chapter " + std::to_string(n));
@@ -293,6 +332,492 @@ TEST_F(CampaignWalk, EveryChapterFromANewGameToTheCreditsAndTheTitle) {
     if (line.find("[Error]") != std::string::npos || line.find("シナリオにセクション") != std::string::npos) {
       errors += line + "\n";
     }
+  }
+  EXPECT_EQ(errors, "");
+}
+
+// A battle that is over on its first update: the outcome runs on the two
+// parties, then the map gets the report the battle scene would give.
+class InstantBattle : public Scene {
+ public:
+  InstantBattle(std::shared_ptr<GlobalMapScene> map, Party* attacker, Party* defense,
+                std::function<void(Party&, Party&)> outcome)
+      : map(std::move(map)), attacker(attacker), defense(defense), outcome(std::move(outcome)) {}
+  void Draw(platform::Image&) override {}
+  MaybeError Update() override {
+    if (done) return std::nullopt;
+    done = true;
+    outcome(*attacker, *defense);
+    map->FinishedBattle(defense->IsAllDead());
+    return std::nullopt;
+  }
+
+ private:
+  std::shared_ptr<GlobalMapScene> map;
+  Party* attacker;
+  Party* defense;
+  std::function<void(Party&, Party&)> outcome;
+  bool done = false;
+};
+
+// One step of a mission lost on purpose; it acts on the party holding `unit`.
+struct LossStep {
+  enum Kind {
+    Split,                // on-map organisation: the party's last member founds a party of its own on the spot
+    StoreByOrganisation,  // on-map organisation left as it is, which stores the formation
+    Fight,                // the party attacks (or is attacked) and falls
+  } kind;
+  UnitId unit;
+  bool swap = false;  // Fight: its first two members swap in the battle panel first, which stores the formation
+};
+
+AbstractGamepadButton Toward(int64 from, int64 to, int64 count) {
+  const int64 forward = ((to - from) % count + count) % count;
+  return forward <= count / 2 ? Down : Up;
+}
+
+// The walk above, saving as a player does at every chance: at every
+// pre-sortie menu (its "セーブ" entry) and at every chapter-end save screen,
+// each time into the next of the ten slots. Each save is loaded from the title
+// (after the reset chord), except one made at a menu that a load just opened:
+// a pre-sortie save plays its chapter again, a chapter-end save goes on with
+// the campaign. In chapters 1 and 3 the mission is first lost on purpose: a
+// party falls in a battle and goes off the map, the formation is stored from
+// the map with it (chapter 1 through the on-map organisation, chapter 3
+// through the battle panel's member swap), the last party falls and the
+// game-over screen's retry is taken.
+class CampaignSaveWalk : public CampaignWalk {
+ protected:
+  void SetUp() override {
+    CampaignWalk::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    // Battles end at once: in a lost mission the planned fight's party of the
+    // player falls, in any other battle nobody does.
+    mapHooks.makeBattleScene = [this](GlobalMapScene& m, Party* attacker, Party* defense) {
+      auto map = std::static_pointer_cast<GlobalMapScene>(m.shared_from_this());
+      return std::make_shared<InstantBattle>(map, attacker, defense, [this, map](Party& a, Party& d) {
+        Party& player = a.camp == Player ? a : d;
+        const LossStep* s = CurrentStep(*map);
+        if (s && s->kind == LossStep::Fight && Holds(player, s->unit)) KnockOut(player);
+      });
+    };
+  }
+
+  std::vector<AbstractGamepadButton> Decide() override {
+    Scene* s = g.scene.get();
+    if (auto* sl = dynamic_cast<SaveLoadScene*>(s)) return sl->isSave ? OnSaveScreen(*sl) : OnLoadScreen(*sl);
+    if (auto* prep = dynamic_cast<PreparationScene*>(s)) return OnPreparation(*prep);
+    if (auto* org = dynamic_cast<OrganizationScene*>(s)) return OnOrganisation(*org);
+    if (dynamic_cast<GameoverScene*>(s)) return OnGameover();
+    if (auto* m = dynamic_cast<GlobalMapScene*>(s); m && CurrentStep(*m)) return OnLostMission(*m);
+    return CampaignWalk::Decide();
+  }
+
+  static bool Holds(const Party& p, UnitId id) {
+    return std::any_of(p.member.begin(), p.member.end(), [id](const Unit* u) { return u->Id == id; });
+  }
+  static Party* PartyOf(GlobalMapScene& m, UnitId id) {
+    for (Party& p : m.mapInfo.party[Player]) {
+      if (Holds(p, id)) return &p;
+    }
+    return nullptr;
+  }
+  static bool StoresAWipedParty(const GameState& s) {
+    return std::any_of(s.LastOrganizedParty.begin(), s.LastOrganizedParty.end(),
+                       [](const SavedParty& p) { return p.Place == Heaven; });
+  }
+
+  // The reset chord: back to the title, to load from there.
+  std::vector<AbstractGamepadButton> ToTheTitle(int slot, int64 chapter, const std::string& why) {
+    wantLoad = slot;
+    expectChapter = chapter;
+    prepWhy = why;
+    return {L, R, Y};
+  }
+
+  // ---- the pre-sortie menu: save, look at the organisation, then sortie ----
+
+  struct PrepVisit {
+    std::weak_ptr<Scene> scene;
+    std::string where;
+    bool saved = false, organised = false, loadAfter = false;
+  };
+
+  std::vector<AbstractGamepadButton> OnPreparation(PreparationScene& prep) {
+    GlobalMapScene& m = *prep.globalMapScene;
+    if (visit.scene.lock().get() != &prep) {
+      visit = PrepVisit{};
+      visit.scene = g.scene;
+      visit.where = "chapter " + std::to_string(m.chapter) + ", pre-sortie menu (" + prepWhy + ")";
+      // Its save is loaded, unless the menu itself comes from loading one.
+      visit.loadAfter = prepWhy != AfterLoad;
+      if (prepWhy == AfterRetry) retried.insert(m.chapter);
+      if (prepWhy == AfterLoad) (retried.count(m.chapter) ? reloadedAfterRetry : reloaded).insert(m.chapter);
+      if (expectChapter) {
+        EXPECT_EQ(m.chapter, expectChapter) << visit.where << ": the chapter the load starts";
+      }
+      expectChapter = 0;
+      prepWhy = "";
+      CheckDeployment(m, visit.where);
+    }
+    auto choose = [&](PreparationMenu e) -> std::vector<AbstractGamepadButton> {
+      if (prep.chosenMenu == e) return {A};
+      return {Toward(static_cast<int64>(prep.chosenMenu), static_cast<int64>(e), PreparationMenuCount)};
+    };
+    if (!visit.saved) return choose(PreparationMenu::Save);
+    if (!visit.organised) return choose(PreparationMenu::PartyOrganization);
+    if (visit.loadAfter) return ToTheTitle(lastSlot, m.chapter, AfterLoad);
+    return {prep.chosenMenu == PreparationMenu::Go ? A : Y};
+  }
+
+  // Every Player party stands on a spot of this map, no unit twice, and every
+  // party of the stored formation is among them.
+  void CheckDeployment(GlobalMapScene& m, const std::string& where) {
+    const MapInfo& mi = m.mapInfo;
+    std::set<UnitId> seen;
+    for (const Party& p : mi.party[Player]) {
+      EXPECT_TRUE(p.place >= 0 && p.place < mi.VertexCount())
+          << where << ": the party " << PartyText(p) << " stands off the map (" << mi.VertexCount() << " spots)";
+      for (const Unit* u : p.member) EXPECT_TRUE(seen.insert(u->Id).second) << where << ": unit " << u->Id << " twice";
+    }
+    for (const SavedParty& s : m.gameState->LastOrganizedParty) {
+      const bool deployed = std::any_of(mi.party[Player].begin(), mi.party[Player].end(),
+                                        [&](const Party& p) { return MemberIds(p) == s.Member; });
+      EXPECT_TRUE(deployed) << where << ": the stored party " << s.String() << " is not deployed: " << Deployed(m);
+    }
+  }
+
+  // ---- the save screens: the next slot in turn, and what it then holds ----
+
+  struct SaveVisit {
+    std::weak_ptr<Scene> scene;
+    std::string where;
+    int slot = 0;
+    int64 chapter = 0;
+    bool confirmed = false, checked = false;
+    std::vector<SavedParty> formation;  // as the campaign held it when saved
+  };
+
+  std::vector<AbstractGamepadButton> OnSaveScreen(SaveLoadScene& sl) {
+    if (sl.t == 0) return {};  // its first update reads the slots
+    if (saving.scene.lock().get() != &sl) {
+      saving = SaveVisit{};
+      saving.scene = g.scene;
+      saving.slot = nextSlot;
+      nextSlot = (nextSlot + 1) % SaveSlotCount;
+      saving.chapter = g.currentGameState->CurrentChapterIndex;
+      saving.where = sl.chapterEnd ? "chapter " + std::to_string(saving.chapter) + ", chapter-end save" : visit.where;
+      saving.where += ", slot " + std::to_string(saving.slot);
+    }
+    if (!saving.confirmed) {
+      if (sl.dialogueState == SaveLoadDialogueOK) {
+        saving.confirmed = true;
+        saving.formation = g.currentGameState->LastOrganizedParty;
+        return {A};
+      }
+      if (sl.dialogueState != SaveLoadDialogueNone) return {B};
+      if (sl.choice != saving.slot) return {Toward(sl.choice, saving.slot, SaveSlotCount)};
+      return {A};
+    }
+    if (!saving.checked) {
+      saving.checked = true;
+      CheckSave(sl);
+    }
+    if (sl.dialogueState != SaveLoadDialogueNone) return {B};  // closes a failure's message
+    lastSlot = saving.slot;
+    if (!sl.chapterEnd) {
+      visit.saved = true;
+      return {B};
+    }
+    return ToTheTitle(saving.slot, NextChapterWithContent(saving.chapter + 1), AfterChapterEndLoad);
+  }
+
+  // The row shows the save, and the slot's file reads back as the save made.
+  void CheckSave(const SaveLoadScene& sl) {
+    const std::string& where = saving.where;
+    ++(sl.chapterEnd ? endSaves : menuSaves)[saving.chapter];
+    EXPECT_NE(sl.dialogueState, SaveLoadDialogueMessage) << where << ": the save screen says " << sl.message;
+    std::string row = "第" + std::to_string(saving.chapter) + "章　" + GetChapterInfo(saving.chapter).title;
+    if (sl.chapterEnd) row += "　クリア";
+    EXPECT_EQ(sl.TitleText(saving.slot), row) << where;
+    SaveSlotSet fresh;
+    const MaybeError err = fresh.ReloadSlot(saving.slot);
+    EXPECT_FALSE(err) << where << ": " << err->text;
+    const std::shared_ptr<SaveData>& d = fresh.slot[static_cast<std::size_t>(saving.slot)];
+    if (!d) {
+      ADD_FAILURE() << where << ": the slot holds no record";
+      return;
+    }
+    EXPECT_EQ(d->State->CurrentChapterIndex, saving.chapter) << where;
+    EXPECT_EQ(d->Cleared, sl.chapterEnd) << where;
+    EXPECT_EQ(FormationText(d->State->LastOrganizedParty), FormationText(saving.formation))
+        << where << ": the formation in the file";
+  }
+
+  // ---- the load screen, from the title: the slot the walk asked for ----
+
+  std::vector<AbstractGamepadButton> OnLoadScreen(SaveLoadScene& sl) {
+    if (sl.t == 0) return {};
+    if (sl.fadeOut) return {A};  // starts the loaded game at once
+    if (loading.lock().get() != &sl) {
+      loading = g.scene;
+      if (wantLoad < 0 || !sl.dataSet.slot[static_cast<std::size_t>(wantLoad)]) {
+        ADD_FAILURE() << "the load screen shows slot " << wantLoad << " as "
+                      << (wantLoad < 0 ? "nothing" : sl.TitleText(wantLoad)) << "; the walk loads the latest save";
+        wantLoad = sl.dataSet.LatestSlot();
+        expectChapter = 0;
+        if (!sl.dataSet.slot[static_cast<std::size_t>(wantLoad)]) {
+          ADD_FAILURE() << "no slot can be loaded";
+          stuck = true;
+          return {};
+        }
+      }
+    }
+    if (sl.dialogueState == SaveLoadDialogueOK) {
+      wantLoad = -1;
+      return {A};
+    }
+    if (sl.dialogueState != SaveLoadDialogueNone) return {B};
+    if (sl.choice != wantLoad) return {Toward(sl.choice, wantLoad, SaveSlotCount)};
+    return {A};
+  }
+
+  // ---- the organisation screens ----
+
+  std::vector<AbstractGamepadButton> OnOrganisation(OrganizationScene& org) {
+    if (!org.isInMission) {
+      // Before the sortie a party can be organised unless it stands on
+      // another spot of the map (chapter 3's detached party).
+      if (!visit.organised) {
+        const int64 spots = Map() ? Map()->mapInfo.VertexCount() : 0;
+        for (int64 n = 0; n < static_cast<int64>(org.party.size()); ++n) {
+          const Party& p = org.party[static_cast<std::size_t>(n)];
+          EXPECT_TRUE(!org.IsLocked(n) || (p.place > 0 && p.place < spots))
+              << visit.where << ": the box of " << PartyText(p) << " is locked";
+        }
+        visit.organised = true;
+      }
+      return {B};
+    }
+    GlobalMapScene* m = Map();
+    const LossStep* s = m ? CurrentStep(*m) : nullptr;
+    if (s && s->kind == LossStep::Split && org.party.size() < 2) {
+      // Pick the first party's last member, then an empty box beside it.
+      if (org.state == ChoosingFirstUnit) {
+        const int64 last = static_cast<int64>(org.party.front().member.size()) - 1;
+        return {org.cursor == OrganizationCell{0, last} ? A : Down};
+      }
+      return {org.cursor[0] == 1 ? A : Right};
+    }
+    if (s && s->kind == LossStep::StoreByOrganisation) storedByOrganisation = true;
+    return {B};
+  }
+
+  // ---- the mission lost on purpose ----
+
+  // The step of this chapter's lost mission now due, or null when the chapter
+  // loses none (any more) or is not in its mission. Steps that are done are
+  // passed over here.
+  const LossStep* CurrentStep(GlobalMapScene& m) {
+    auto plan = lossPlan.find(m.chapter);
+    if (plan == lossPlan.end() || lost.count(m.chapter) || !m.isInMission || m.isReadOnly) return nullptr;
+    std::size_t& i = stepDone[m.chapter];
+    const std::string where = "chapter " + std::to_string(m.chapter) + "'s lost mission, step " + std::to_string(i);
+    while (i < plan->second.size()) {
+      const LossStep& s = plan->second[i];
+      Party* p = PartyOf(m, s.unit);
+      if (!p) {
+        ADD_FAILURE() << where << ": no party holds unit " << s.unit;
+        stuck = true;
+        return nullptr;
+      }
+      const bool onMap = g.scene.get() == &m;
+      switch (s.kind) {
+        case LossStep::Split:
+          if (!onMap || m.mapInfo.party[Player].size() < 2) return &s;
+          break;
+        case LossStep::StoreByOrganisation:
+          if (!onMap || !storedByOrganisation) return &s;
+          EXPECT_TRUE(StoresAWipedParty(*m.gameState))
+              << where << ": the formation stored from the map holds no party off the map: "
+              << FormationText(m.gameState->LastOrganizedParty);
+          break;
+        case LossStep::Fight:
+          if (p->place != Heaven) return &s;
+          EXPECT_TRUE(p->IsAllDead()) << where;
+          if (s.swap) {
+            EXPECT_TRUE(swapped) << where << ": no swap in the battle panel";
+            EXPECT_TRUE(StoresAWipedParty(*m.gameState))
+                << where << ": the formation the swap stored holds no party off the map: "
+                << FormationText(m.gameState->LastOrganizedParty);
+          }
+          break;
+      }
+      storedByOrganisation = false;
+      swapped = false;
+      ++i;
+    }
+    return nullptr;
+  }
+
+  std::vector<AbstractGamepadButton> OnLostMission(GlobalMapScene& m) {
+    MapInfo& mi = m.mapInfo;
+    const LossStep* s = CurrentStep(m);
+    if (!s) return {};
+    Party* p = PartyOf(m, s->unit);
+    if (mi.mapCursorStateType == BattleConfirmation) return InPanel(mi, *s, p);
+    if (mi.phase != Player) return {};
+    // A party that has moved this turn waits for the next one.
+    const bool ready = !p->hasMoved && p->place >= 0;
+    switch (mi.mapCursorStateType) {
+      case WholeMenu:
+        return {ready ? B : A};  // its first item ends the turn
+      case FocusVertex:
+        return {ready ? L : X};  // L opens the first party's menu
+      case FocusParty: {
+        if (!ready) return {B};
+        if (mi.GetChosenParty() != p) return {R};
+        const PartyMenuStateType want = s->kind == LossStep::Fight ? FocusMovement : FocusReorganization;
+        return {mi.chosenMenu == want ? A : Down};
+      }
+      case FocusDestinationVertex: {
+        const int64 to = StepTowardFoes(mi, mi.chosenVertex);
+        if (to < 0) {
+          ADD_FAILURE() << "chapter " << m.chapter << ": no foe can be reached from spot " << mi.chosenVertex;
+          stuck = true;
+          return {};
+        }
+        if (to == mi.chosenDestination) return {A};
+        constexpr double pi = std::numbers::pi;
+        for (auto [b, angle] : {std::pair{Up, 3 * pi / 2}, std::pair{Down, pi / 2}, std::pair{Left, pi}, std::pair{Right, 0.0}}) {
+          if (mi.GetNearestVertex(mi.chosenVertex, angle) == std::pair{true, to}) return {b};
+        }
+        ADD_FAILURE() << "chapter " << m.chapter << ": no direction leads from spot " << mi.chosenVertex << " to spot " << to;
+        stuck = true;
+        return {};
+      }
+      default:
+        return {};
+    }
+  }
+
+  // The battle panel: in a defence the planned party fights; in the swapping
+  // attack its first two members swap before the battle starts.
+  std::vector<AbstractGamepadButton> InPanel(MapInfo& mi, const LossStep& s, Party* p) {
+    BattleConfirmationState& cs = mi.confirmationState;
+    const auto parties = static_cast<int64>(cs.playerParty.size());
+    if (parties == 0) return {};
+    Party* fighting = cs.playerParty[static_cast<std::size_t>(((cs.chosenParty % parties) + parties) % parties)];
+    if (cs.isDefense) {
+      const bool planned = s.kind == LossStep::Fight &&
+                           std::find(cs.playerParty.begin(), cs.playerParty.end(), p) != cs.playerParty.end();
+      if (planned && fighting != p) return {Right};
+    } else if (s.swap && fighting == p && !swapped) {
+      if (!cs.isChosenFirst) return {cs.chosen == 1 ? A : Down};
+      if (cs.chosen != 2) return {Down};
+      swapped = true;
+      return {A};
+    }
+    return {cs.chosen == 0 ? A : Up};
+  }
+
+  // The first step on a shortest way from spot `from` to a spot held by foes,
+  // or -1.
+  static int64 StepTowardFoes(MapInfo& mi, int64 from) {
+    auto foes = [&](int64 v) {
+      for (Party* q : mi.GetPartyListAt(v)) {
+        if (q->camp != Player) return true;
+      }
+      return false;
+    };
+    std::vector<int64> first(static_cast<std::size_t>(mi.VertexCount()), -1);
+    std::deque<int64> queue;
+    first[static_cast<std::size_t>(from)] = from;
+    for (int64 n : mi.GetNextVertex(from)) {
+      if (first[static_cast<std::size_t>(n)] >= 0) continue;
+      first[static_cast<std::size_t>(n)] = n;
+      queue.push_back(n);
+    }
+    while (!queue.empty()) {
+      const int64 v = queue.front();
+      queue.pop_front();
+      if (foes(v)) return first[static_cast<std::size_t>(v)];
+      for (int64 n : mi.GetNextVertex(v)) {
+        if (first[static_cast<std::size_t>(n)] >= 0) continue;
+        first[static_cast<std::size_t>(n)] = first[static_cast<std::size_t>(v)];
+        queue.push_back(n);
+      }
+    }
+    return -1;
+  }
+
+  std::vector<AbstractGamepadButton> OnGameover() {
+    GlobalMapScene* m = Map();
+    const int64 n = m ? m->chapter : 0;
+    if (m && !lost.count(n)) {
+      CurrentStep(*m);  // passes over the last fight
+      auto plan = lossPlan.find(n);
+      EXPECT_TRUE(plan != lossPlan.end() && stepDone[n] == plan->second.size())
+          << "chapter " << n << " is lost where the walk did not plan it";
+      lost.insert(n);
+      prepWhy = AfterRetry;
+    }
+    return {A};  // retry: the chapter starts again
+  }
+
+  // Chapter 1 deploys one party: it is split on the map first. Chapter 3
+  // deploys that formation beside its detached party of units 5 to 8.
+  const std::map<int64, std::vector<LossStep>> lossPlan = {
+      {1,
+       {{LossStep::Split, 0}, {LossStep::Fight, 2}, {LossStep::StoreByOrganisation, 0}, {LossStep::Fight, 0}}},
+      {3, {{LossStep::Fight, 5}, {LossStep::Fight, 0, true}, {LossStep::Fight, 2}}},
+  };
+  static constexpr const char* AfterRetry = "after the retry";
+  static constexpr const char* AfterLoad = "after loading its save";
+  static constexpr const char* AfterChapterEndLoad = "after loading the last chapter-end save";
+
+  std::map<int64, std::size_t> stepDone;  // steps of each chapter's lost mission passed
+  bool storedByOrganisation = false, swapped = false;
+  std::set<int64> lost, retried, reloaded, reloadedAfterRetry;
+  PrepVisit visit;
+  SaveVisit saving;
+  std::weak_ptr<Scene> loading;
+  std::string prepWhy = "a new game";
+  std::map<int64, int> menuSaves, endSaves;  // saves made, by chapter
+  int nextSlot = 0, lastSlot = 0, wantLoad = -1;
+  int64 expectChapter = 0;
+  bool stuck = false;
+};
+
+TEST_F(CampaignSaveWalk, EverySaveTheGameWritesReadsBackLoadsAndDeploysEveryPartyOnTheMap) {
+  test::ScratchDir dir;
+  test::LogCapture log;
+  test::SceneRunner run(NewTitleScene(false));
+
+  auto theEnd = [&] {
+    return screens.size() > 1 && screens.back() == "title" && screens[screens.size() - 2] == "endcredits";
+  };
+  Walk(run, 40000, [](const std::string&) {}, [&] { return stuck || theEnd(); });
+  if (HasFatalFailure()) return;
+  ASSERT_FALSE(stuck);
+  ASSERT_TRUE(theEnd()) << "the walk did not reach the end; last screen: " << screens.back();
+
+  for (int64 n : chapters) {
+    SCOPED_TRACE("chapter " + std::to_string(n));
+    EXPECT_GE(menuSaves[n], 2) << "saves at the pre-sortie menu, before and after loading the first";
+    EXPECT_TRUE(reloaded.count(n)) << "the pre-sortie menu after loading its first save";
+    EXPECT_EQ(endSaves[n], 1) << "saves at the chapter's end";
+  }
+  for (int64 n : {1, 3}) {
+    SCOPED_TRACE("chapter " + std::to_string(n));
+    EXPECT_TRUE(lost.count(n)) << "the lost mission";
+    EXPECT_TRUE(retried.count(n)) << "the pre-sortie menu after the retry";
+    EXPECT_TRUE(reloadedAfterRetry.count(n)) << "the pre-sortie menu after loading the retry's save";
+  }
+
+  std::string errors;
+  for (const std::string& line : log.Lines()) {
+    if (line.find("[Error]") != std::string::npos) errors += line + "\n";
   }
   EXPECT_EQ(errors, "");
 }
