@@ -247,7 +247,7 @@ void PaintMonsterFigure(cairo_t* cr, const std::string& stem) {
   };
   for (const Placement& p : kPlacements) {
     if (stem != p.stem) continue;
-    PaintInFigureFrame(cr, [&](cairo_t* c) {
+    PaintInFigureFrame(cr, "StatusCharacter_" + stem, [&](cairo_t* c) {
       cairo_translate(c, 300, p.ground);
       cairo_scale(c, p.scale, p.scale);
       cairo_translate(c, -300, -675);
