@@ -207,7 +207,9 @@ void DrawLegs(Ctx& x, const Ink& trousers, const Ink& boots, double bootTop) {
   const Skeleton& s = x.sk;
   double rl = b.leg, rk = b.leg * 0.7;
   P kneeL = s.knL, kneeR = s.knR;
-  P endL = kneeL + P{0, 140}, endR = kneeR + P{0, 140};
+  // A figure may be lifted in its frame: its shins run on into the fade.
+  const double shin = x.figure ? 360 : 140;
+  P endL = kneeL + P{0, shin}, endR = kneeR + P{0, shin};
   Piece(x.c, [&](cairo_t* cr) {
     Poly(cr, {{-b.hip, s.waistY}, {b.hip, s.waistY}, {b.hip, s.hipY}, {0, s.hipY + 40}, {-b.hip, s.hipY}});
     cairo_new_sub_path(cr);
@@ -531,6 +533,12 @@ void PaintPerson(cairo_t* cr, const Person& p, const Expr& e, bool figure) {
   x.build = p.build;
   x.sk = Stand(p.build);
   if (figure && p.pose) p.pose(x.sk);
+  if (figure) {
+    // The hands come in towards the hips: the sheet's orb rows leave a
+    // figure a narrow room from the chest down.
+    for (P* j : {&x.sk.elL, &x.sk.elR}) j->x *= 0.9;
+    for (P* j : {&x.sk.wrL, &x.sk.wrR}) j->x *= 0.8;
+  }
   x.ex = e;
   x.figure = figure;
   x.skin = SkinInk(x.look->skin);
@@ -585,7 +593,7 @@ constexpr double kFadeTop = 566, kFadeEnd = 638;
 constexpr int kInk = 12;
 constexpr int kSpare = 300;              // sheet room left and right of the frame
 constexpr int kSheetW = 600 + 2 * kSpare;
-constexpr int kLift = 120;               // how far a figure may be moved up
+constexpr int kLift = 200;               // how far a figure may be moved up
 constexpr int kSheetH = 675 + kLift;     // a lifted figure shows more of its legs
 
 // One painting of a figure on a sheet wider and taller than the frame, with a
@@ -646,10 +654,21 @@ struct Placement {
   int dx = 0, dy = 0;  // frame = sheet - (kSpare, 0) + (dx, dy)
 };
 
+// The lowest ink row of the sheet, plus one (0 for a blank sheet).
+int InkBottom(const Sheet& s) {
+  for (int y = kSheetH; y > 0; --y) {
+    if (s.Ink(0, y - 1, kSheetW, y) > 0) return y;
+  }
+  return 0;
+}
+
 // The lowest placement of the sheet whose ink leaves every box clear, in the
-// middle of the widest free run of shifts at that height; none if there is none.
+// middle of the widest free run of shifts at that height; none if there is
+// none. A figure is lifted at most until its lowest ink meets the end of the
+// fade: where its drawing ends, the fade has already taken it.
 std::optional<Placement> Place(const Sheet& s) {
-  for (int dy = 0; dy >= -kLift; dy -= 2) {
+  const int lift = std::min(kLift, std::max(0, InkBottom(s) - static_cast<int>(kFadeEnd)));
+  for (int dy = 0; dy >= -lift; dy -= 2) {
     int bestStart = 0, bestLen = 0, start = 0, len = 0;
     for (int dx = -kSpare; dx <= kSpare; ++dx) {
       bool clear = true;
@@ -741,7 +760,7 @@ void PaintFigure(cairo_t* cr, const Person& p) {
   Skeleton sk = Stand(p.build);
   const double bottom = sk.knL.y - 30;
   PaintInFigureFrame(cr, "StatusCharacter_" + p.stem, [&](cairo_t* c) {
-    cairo_translate(c, 300, 675 + p.figureDrop - bottom * kFigureScale);
+    cairo_translate(c, 300, 675 - bottom * kFigureScale);
     cairo_scale(c, kFigureScale, kFigureScale);
     PaintPerson(c, p, Expression(0), true);
   });

@@ -246,7 +246,6 @@ struct Person {
   // Status figures only.
   std::function<void(Skeleton&)> pose;
   std::function<void(Ctx&)> weaponBack, weaponFront;
-  double figureDrop = 0;  // frame pixels a tall figure stands lower, its head clear of the level row
 };
 
 // Status figures stand in the middle of their 600x675 frame, knees at the
