@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -227,6 +228,7 @@ class StatusFigures : public test::RealTables {
   struct Cover {
     std::vector<int> step = std::vector<int>(W * H, -1);
     std::vector<std::string> what;
+    std::set<std::array<int, 4>> marked;  // most sheets repeat most places
   };
 
   // Marks every step of the sheet but its backdrop and the figure itself on
@@ -244,7 +246,7 @@ class StatusFigures : public test::RealTables {
       if (b.Empty()) continue;
       const int x0 = std::max(b.x0 - Margin - figure->x, 0), x1 = std::min(b.x1 + Margin - figure->x, W);
       const int y0 = std::max(b.y0 - Margin - figure->y, 0), y1 = std::min(b.y1 + Margin - figure->y, H);
-      if (x0 >= x1 || y0 >= y1) continue;
+      if (x0 >= x1 || y0 >= y1 || !c.marked.insert({x0, y0, x1, y1}).second) continue;
       const int id = static_cast<int>(c.what.size());
       c.what.push_back((op.text.empty() ? "a frame" : "\"" + op.text + "\"") + " at " + std::to_string(op.x) + "," +
                        std::to_string(op.y) + " (" + r.GetCurrentUnit()->Name + ")");
@@ -283,20 +285,22 @@ class StatusFigures : public test::RealTables {
     // An enemy's orbs are its own; a roster unit may carry any it is offered.
     const std::vector<OrbStockEntry> offered =
         enemyMode ? std::vector<OrbStockEntry>{} : SpareOrbList(unit, state.UnusedOrbList);
-    bool skillRowsSwept = false;
+    // Three orbs bring three skill rows, and some open weapons with their
+    // arts rows: the cursor goes over the rows of each set of weapons once.
+    std::set<std::vector<Arm>> swept;
     for (const OrbStockEntry& e : offered) {
-      const Orb orb = GetNthOrb(e.index);
       u = unit;
       u.Orb.clear();
-      for (int j = 0; j < MaxSkillOrbCount; ++j) u.SetOrb(orb);
-      // Orbs that open weapons bring arts rows; every full set, skill rows.
-      MarkEveryWeapon(r, !orb.Arm.empty() || !skillRowsSwept);
-      skillRowsSwept = true;
+      for (int j = 0; j < MaxSkillOrbCount; ++j) u.SetOrb(GetNthOrb(e.index));
+      MarkEveryWeapon(r, swept.insert(u.GetUsableArm()).second);
     }
-    // The carousel, as wide as the screen lets it be.
+    // The carousel at every size the screen shows, once for each figure: it
+    // is the same whoever is shown.
     u = unit;
     r.chosenIndex = 0;
     r.chosenArmIndex = GetEquipArmIndex(u);
+    const auto figure = StatusPortrait(u, enemyMode);
+    if (!figure || !carouselMarked.insert(*figure).second) return;
     for (int n = 1;; ++n) {
       r.unitList.assign(static_cast<std::size_t>(n), &u);
       r.unitIndex = n - 1;
@@ -313,6 +317,7 @@ class StatusFigures : public test::RealTables {
 
   GameState state;
   std::map<std::string, Cover> covers;
+  std::set<std::string> carouselMarked;
   int widestCarousel = 0;
 };
 
