@@ -259,6 +259,8 @@ void DrawNeckline(Ctx& x, const Ink& ink, double depth, double width, bool round
 
 void DrawCape(Ctx& x, const Ink& outside, const Ink& lining, double length, double width) {
   const Build& b = x.build;
+  // A status figure's cape hangs closer: the sheet leaves its legs a narrow room.
+  if (x.figure) width = std::min(width, b.shoulder + 10);
   Piece(x.c, [&](cairo_t* cr) {
     std::vector<K> pts = {{-(b.shoulder - 24), 158}, {b.shoulder - 24, 158}, {b.shoulder + 10, 224}, {width, length, true}};
     int folds = 5;

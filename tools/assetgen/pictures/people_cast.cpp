@@ -1864,8 +1864,7 @@ Person Maxim() {
     SideLocks(h, 110, 34, 24);
   };
   p.faceExtra = [](Ctx& x) { Beard(x, x.look->hair, 40, 120); };
-  // The status figure's cape hangs closer: the sheet leaves it a narrow room.
-  p.back = [](Ctx& x) { DrawCape(x, I(x.look->under), I(x.look->under), 820, x.figure ? 230 : 300); };
+  p.back = [](Ctx& x) { DrawCape(x, I(x.look->under), I(x.look->under), 820, 300); };
   p.front = [](Ctx& x) {
     // A crown grown into a horned helm.
     Ink iron = I(x.look->main), gold = I(x.look->accent);
