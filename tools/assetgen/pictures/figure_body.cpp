@@ -720,7 +720,8 @@ P InkFoot(const Sheet& s) {
 }  // namespace
 
 void PaintInFigureFrame(cairo_t* cr, const std::string& name, const std::function<void(cairo_t*)>& paint) {
-  // The largest shrink (at most none) that some placement fits, to a hundredth.
+  // The figure as drawn if it fits; else the least shrinking, to a hundredth,
+  // that some placement fits, shrunk about the figure's foot.
   Sheet whole = PaintSheet(paint, 1, {300, 675});
   const P foot = InkFoot(whole);
   Sheet best;
@@ -730,7 +731,7 @@ void PaintInFigureFrame(cairo_t* cr, const std::string& name, const std::functio
     at = *p;
   } else {
     int lo = 40, hi = 100;  // hundredths: lo may fit, hi does not
-    std::optional<Placement> fit;
+    bool fitted = false;
     while (hi - lo > 1) {
       const int mid = (lo + hi) / 2;
       Sheet s = PaintSheet(paint, mid / 100.0, foot);
@@ -738,12 +739,12 @@ void PaintInFigureFrame(cairo_t* cr, const std::string& name, const std::functio
         lo = mid;
         best = std::move(s);
         at = *p;
-        fit = p;
+        fitted = true;
       } else {
         hi = mid;
       }
     }
-    if (!fit) {
+    if (!fitted) {
       Fail(name, "no shrink down to 0.4 leaves the status sheet's texts clear");
       return;
     }

@@ -248,12 +248,13 @@ struct Person {
   std::function<void(Ctx&)> weaponBack, weaponFront;
 };
 
-// Status figures stand in the middle of their 600x675 frame, knees at the
-// bottom. The status sheet writes its name, support, level, stats, orb rows
-// and help lines over the frame's top band and its left side, its arts column
-// begins at the frame's x 518 and its carousel runs along the foot: each
-// figure is set into the room those leave, shrunk only as far as it must be,
-// and fades out above the carousel.
+// Status figures stand knees down in their 600x675 frame. The status sheet
+// writes its name, support, level, stats, orb rows and help lines over the
+// frame's top band and its left side, the rim of its arts panel stands at the
+// frame's x 506 and its carousel runs along the foot: each figure is set into
+// the room those leave, shrunk only as far as it must be (a figure too wide
+// for the narrow room beside the orb rows may stand higher instead, its shins
+// running on), and fades out above the carousel.
 inline constexpr double kFigureScale = 0.5;  // frame pixels per head unit, before any shrinking
 // Paints a figure (drawn for the whole frame) into the room the sheet leaves;
 // a figure that cannot be made to fit fails the picture named.
