@@ -789,7 +789,8 @@ TEST_F(StatusDrawing, CarouselAndGoldLieOnTheirPlainGround) {
   EXPECT_GT(widest, 23);  // past the roster sizes where it used to outgrow its bar
 
   state.Gold = MaxAmount;
-  const Op* gold = Find(Sheet(), std::to_string(MaxAmount));
+  const StatusDrawList sheet = Sheet();
+  const Op* gold = Find(sheet, std::to_string(MaxAmount));
   ASSERT_TRUE(gold);
   platform::Rect b = StatusOpBounds(*gold);
   b = {b.x0 - 2, b.y0 - 2, b.x1 + 2, b.y1 + 2};
