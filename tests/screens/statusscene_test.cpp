@@ -783,7 +783,8 @@ TEST_F(StatusDrawing, CarouselAndGoldLieOnTheirPlainGround) {
     for (platform::Rect b : boxes) {
       all = {std::min(all.x0, b.x0), std::min(all.y0, b.y0), std::max(all.x1, b.x1), std::max(all.y1, b.y1)};
     }
-    EXPECT_EQ(mottled(all), 0) << n << " units: the carousel from x " << all.x0 << " to " << all.x1 << " leaves the bar";
+    EXPECT_EQ(mottled(all), 0) << n << " units: the carousel from x " << all.x0 << " to " << all.x1
+                               << " leaves the bar";
     widest = n;
   }
   EXPECT_GT(widest, 23);  // past the roster sizes where it used to outgrow its bar
@@ -803,7 +804,6 @@ TEST_F(StatusDrawing, CarouselAndGoldLieOnTheirPlainGround) {
 TEST_F(StatusDrawing, WritesEveryUnitsSheetToLookAt) {
   for (size_t row = 0; row < UnitList.size(); ++row) Join(row);
   for (ClassType k : MonsterClasses) r.unitList.push_back(state.JoinUnit(test::Recruit(k, state)));
-  state.UnusedOrbList.fill(1);
   auto shot = [&](const std::string& prefix) {
     const auto portrait = StatusPortrait(Shown(), r.enemyMode);
     ASSERT_TRUE(portrait) << Shown().Name;
