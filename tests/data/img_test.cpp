@@ -2,17 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 
-#include "../../tools/assetgen/pictures/cast_palette.h"
+#include "../campaign/recruits.h"
 #include "../rules/tables.h"
+#include "campaign/enemyparty.h"
 #include "campaign/gamestate.h"
+#include "campaign/monster.h"
 #include "harness/harness.h"
 #include "platform/png.h"
+#include "rules/enemyunit.h"
+#include "rules/unitparam.h"
 #include "screens/statusdraw.h"
 
 namespace vs::data {
@@ -192,90 +197,182 @@ TEST(BuiltInPictures, SetIsUnderSixtyMegabytes) {
   EXPECT_LT(bytes, 60u * 1000 * 1000);
 }
 
-// The status sheet writes its support lines and the level price (framed by
-// the cursor) over the top of its figure; a face or hair under them hides
-// them. The places come from the sheet itself, for every unit of the unit
-// table at every level, marked on a figure-sized mask.
+// The status sheet writes its texts, frames, cursors and small pictures over
+// the frame of its figure; a figure must leave every one of them on the plain
+// backdrop. The places come from the sheet's own steps, for every sheet that
+// shows the figure: each unit of the unit table, each recruitable monster
+// class under every name it can get, each enemy of the enemy table that has a
+// figure; at every level with its price framed, with every orb it may carry in
+// all three slots and with none, each weapon chosen with the cursor on every
+// row, and the carousel at every roster size that fits the screen.
 class StatusFigures : public test::RealTables {
  protected:
   static constexpr int W = 600, H = 675;
+  // Under an eighth of cover a figure tints the backdrop beneath a white or
+  // gold letter too little to matter; its anti-aliased edges and the fade at
+  // the frame's foot fall below that within a pixel or two.
+  static constexpr int Ink = 32;
+  // The figure keeps this many pixels from every step, so nothing touches.
+  static constexpr int Margin = 2;
+
   void SetUp() override {
     test::RealTables::SetUp();
     if (!test::EnsureVideo()) GTEST_SKIP() << "no renderer";  // the sheet measures its pictures
+    ASSERT_FALSE(EnemyActionPatternInit().has_value());
+    ASSERT_FALSE(EnemyUnitInit().has_value());
+    state.Gold = MaxAmount;  // the widest gold the sheet can show
+    state.UnusedOrbList.fill(1);
   }
-  static std::vector<bool> TextOverTheFigure() {
-    std::vector<bool> mask(W * H, false);
-    for (const Unit& row : UnitList) {
-      for (int64 level = 1; level <= 20; ++level) {
-        GameState state;
-        Unit u = row;
-        u.Level = level;
-        u.ResetStatus();
-        StatusRules r;
-        r.gameState = &state;
-        r.unitList = {&u};
-        r.t = 1;
-        r.chosenIndex = 0;  // the level row, framed with its price
-        const StatusDrawList list = StatusSheetDrawList(r);
-        const auto figure = std::find_if(list.begin(), list.end(), [](const StatusDrawOp& op) {
-          return op.kind == StatusDrawOp::Picture && op.text.starts_with("StatusCharacter_");
-        });
-        if (figure == list.end()) {
-          ADD_FAILURE() << row.Name << " has no figure";
-          continue;
-        }
-        for (const StatusDrawOp& op : list) {
-          const bool support = op.kind == StatusDrawOp::Text && op.text.starts_with("サポート技能");
-          const bool price = op.kind == StatusDrawOp::Frame && op.color == Vermilion && op.y < 200;
-          if (!support && !price) continue;
-          const platform::Rect b = StatusOpBounds(op);
-          for (int y = std::max(b.y0 - figure->y, 0); y < std::min(b.y1 - figure->y, H); ++y) {
-            for (int x = std::max(b.x0 - figure->x, 0); x < std::min(b.x1 - figure->x, W); ++x) mask[y * W + x] = true;
-          }
-        }
+
+  // Over each figure's frame: per pixel, the step that covers it (-1 for none).
+  struct Cover {
+    std::vector<int> step = std::vector<int>(W * H, -1);
+    std::vector<std::string> what;
+    std::set<std::array<int, 4>> marked;  // most sheets repeat most places
+  };
+
+  // Marks every step of the sheet but its backdrop and the figure itself on
+  // the cover of the figure it shows.
+  void Mark(const StatusRules& r) {
+    const StatusDrawList list = StatusSheetDrawList(r);
+    const auto figure = std::find_if(list.begin(), list.end(), [](const StatusDrawOp& op) {
+      return op.kind == StatusDrawOp::Picture && op.text.starts_with("StatusCharacter_");
+    });
+    if (figure == list.end()) return;
+    Cover& c = covers[figure->text];
+    for (const StatusDrawOp& op : list) {
+      if (&op == &*figure || (op.kind == StatusDrawOp::Picture && op.text == StatusBackground)) continue;
+      const platform::Rect b = StatusOpBounds(op);
+      if (b.Empty()) continue;
+      const int x0 = std::max(b.x0 - Margin - figure->x, 0), x1 = std::min(b.x1 + Margin - figure->x, W);
+      const int y0 = std::max(b.y0 - Margin - figure->y, 0), y1 = std::min(b.y1 + Margin - figure->y, H);
+      if (x0 >= x1 || y0 >= y1 || !c.marked.insert({x0, y0, x1, y1}).second) continue;
+      const int id = static_cast<int>(c.what.size());
+      c.what.push_back((op.text.empty() ? "a frame" : "\"" + op.text + "\"") + " at " + std::to_string(op.x) + "," +
+                       std::to_string(op.y) + " (" + r.GetCurrentUnit()->Name + ")");
+      for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) c.step[static_cast<std::size_t>(y * W + x)] = id;
       }
     }
-    return mask;
   }
+
+  // Each weapon chosen, and with everyRow the cursor on every row of each.
+  // The cursor adds only its frame, whose place follows from the row alone,
+  // so sheets that differ only in texts need it on one row.
+  void MarkEveryWeapon(StatusRules& r, bool everyRow) {
+    for (r.chosenArmIndex = 0; r.chosenArmIndex < r.GetCurrentUnit()->UsableArmCount(); ++r.chosenArmIndex) {
+      for (r.chosenIndex = 0; r.chosenIndex < (everyRow ? r.GetCursorStateCount() : 1); ++r.chosenIndex) Mark(r);
+    }
+  }
+
+  // Every sheet of one unit in the screen's mode.
+  void MarkEveryState(const Unit& unit, bool enemyMode) {
+    StatusRules r;
+    r.gameState = &state;
+    r.t = 1;
+    r.readOnlyMode = r.enemyMode = enemyMode;
+    Unit u = unit;
+    r.unitList = {&u};
+    MarkEveryWeapon(r, true);
+    if (!enemyMode) {
+      for (u.Level = 1; u.Level <= MaxLevel; ++u.Level) {
+        u.ResetStatus();
+        r.chosenIndex = 0;  // the level row, its price framed
+        r.chosenArmIndex = GetEquipArmIndex(u);
+        Mark(r);
+      }
+    }
+    // An enemy's orbs are its own; a roster unit may carry any it is offered.
+    const std::vector<OrbStockEntry> offered =
+        enemyMode ? std::vector<OrbStockEntry>{} : SpareOrbList(unit, state.UnusedOrbList);
+    // Three orbs bring three skill rows, and some open weapons with their
+    // arts rows: the cursor goes over the rows of each set of weapons once.
+    std::set<std::vector<Arm>> swept;
+    for (const OrbStockEntry& e : offered) {
+      u = unit;
+      u.Orb.clear();
+      for (int j = 0; j < MaxSkillOrbCount; ++j) u.SetOrb(GetNthOrb(e.index));
+      MarkEveryWeapon(r, swept.insert(u.GetUsableArm()).second);
+    }
+    // The carousel at every size the screen shows, once for each figure: it
+    // is the same whoever is shown.
+    u = unit;
+    r.chosenIndex = 0;
+    r.chosenArmIndex = GetEquipArmIndex(u);
+    const auto figure = StatusPortrait(u, enemyMode);
+    if (!figure || !carouselMarked.insert(*figure).second) return;
+    for (int n = 1;; ++n) {
+      r.unitList.assign(static_cast<std::size_t>(n), &u);
+      r.unitIndex = n - 1;
+      const StatusDrawList l = StatusSheetDrawList(r);
+      const bool fits = std::all_of(l.begin(), l.end(), [](const StatusDrawOp& op) {
+        const platform::Rect b = StatusOpBounds(op);
+        return b.Empty() || (b.x0 >= 0 && b.x1 <= ScreenWidth);
+      });
+      if (!fits) break;
+      Mark(r);
+      widestCarousel = std::max(widestCarousel, n);
+    }
+  }
+
+  GameState state;
+  std::map<std::string, Cover> covers;
+  std::set<std::string> carouselMarked;
+  int widestCarousel = 0;
 };
 
-TEST_F(StatusFigures, NoFaceOrHairUnderTheSupportLinesOrTheLevelPrice) {
-  const std::vector<bool> places = TextOverTheFigure();
-  ASSERT_GT(std::count(places.begin(), places.end(), true), 20000);
-  // Every skin and hair colour of the cast and the monsters' bodies, give or
-  // take the rounding of a straight colour.
-  std::vector<assetgen::cast::Hex> cast;
-  for (const auto& look : assetgen::cast::kLooks) {
-    cast.insert(cast.end(), {look.skin.base, look.skin.shadow, look.hair});
+TEST_F(StatusFigures, NoFigureUnderAnyTextFrameOrCursorOfTheSheet) {
+  for (const Unit& row : UnitList) {
+    Unit u = row;
+    u.ResetStatus();
+    MarkEveryState(u, false);
   }
-  for (const auto& m : assetgen::cast::kMonsters) cast.insert(cast.end(), {m.body, m.shade});
-  std::set<std::uint32_t> colours;
-  for (assetgen::cast::Hex c : cast) {
-    const int r = static_cast<int>(c >> 16 & 0xFF), g = static_cast<int>(c >> 8 & 0xFF), b = static_cast<int>(c & 0xFF);
-    for (int dr = -2; dr <= 2; ++dr) {
-      for (int dg = -2; dg <= 2; ++dg) {
-        for (int db = -2; db <= 2; ++db) {
-          colours.insert(static_cast<std::uint32_t>((r + dr) << 16 | (g + dg) << 8 | (b + db)));
+  for (ClassType k : MonsterClasses) {
+    GameState names = *MakeGameState();  // the whole pool, then the class's own name
+    const std::size_t pool = names.UnusedMonsterName.size();
+    const Unit recruit = test::Recruit(k, names);
+    MarkEveryState(recruit, false);
+    for (std::size_t i = 0; i <= pool; ++i) {
+      Unit u = recruit;
+      u.Name = i < pool ? InitialMonsterNames[i] : u.Class.String();
+      StatusRules r;
+      r.gameState = &state;
+      r.t = 1;
+      r.unitList = {&u};
+      Mark(r);
+    }
+  }
+  int enemies = 0;
+  for (const auto& [chapter, parties] : EnemyParty) {
+    for (const Party& p : parties) {
+      for (const Unit* u : p.member) {
+        if (StatusPortrait(*u, true)) {
+          MarkEveryState(*u, true);
+          ++enemies;
         }
       }
     }
   }
+  EXPECT_GE(enemies, 7);  // every boss with a figure, the emperor among them
+  EXPECT_GT(widestCarousel, 23);  // past the sizes where the carousel outgrew its bar
+  ASSERT_EQ(covers.size(), StatusCharacter.size()) << "every figure is shown by some sheet";
+
   for (std::string_view name : StatusCharacter) {
     auto bytes = platform::OpenEmbedded(ImgPath(name));
     ASSERT_TRUE(bytes) << name;
     const auto im = platform::DecodePNG(*bytes, false);
     ASSERT_TRUE(im && im->width == W && im->height == H) << name;
-    int hits = 0, hx = 0, hy = 0;
+    const Cover& c = covers.at(std::string(name));
+    int hits = 0, first = -1;
     for (int i = 0; i < W * H; ++i) {
-      const std::uint8_t* px = &im->pixels[static_cast<std::size_t>(i) * 4];  // B, G, R, A
-      if (places[i] && px[3] >= 128 && colours.contains(std::uint32_t{px[2]} << 16 | std::uint32_t{px[1]} << 8 | px[0]) &&
+      if (c.step[static_cast<std::size_t>(i)] >= 0 && im->pixels[static_cast<std::size_t>(i) * 4 + 3] >= Ink &&
           hits++ == 0) {
-        hx = i % W;
-        hy = i / W;
+        first = i;
       }
     }
-    EXPECT_EQ(hits, 0) << name << " shows a face or hair colour under the sheet's text, first at " << hx << ","
-                       << hy << " of the figure";
+    EXPECT_EQ(hits, 0) << name << ": " << hits << " pixels under the sheet's steps, the first at " << first % W << ","
+                       << first / W << " of the figure, under "
+                       << (first >= 0 ? c.what[static_cast<std::size_t>(c.step[static_cast<std::size_t>(first)])] : "");
   }
 }
 

@@ -6,14 +6,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "../campaign/recruits.h"
 #include "../rules/tables.h"
+#include "campaign/enemyparty.h"
+#include "campaign/monster.h"
 #include "data/img.h"
 #include "harness/harness.h"
 #include "map/maphooks.h"
 #include "platform/input.h"
+#include "rules/enemyunit.h"
 #include "rules/unitparam.h"
 #include "screens/startup.h"
 #include "screens/statusblur.h"
@@ -744,21 +749,88 @@ TEST_F(StatusDrawing, WritesTheScreensToLookAt) {
   shot("enemy_dialog");
 }
 
-// Every playable unit's sheet with its figure, and a recruited monster's,
-// to see that the figures leave the texts readable.
+// The carousel lies on the background's bar at every roster size the screen
+// can show it, and the largest gold on the counter's plain ground: neither
+// the backdrop nor a corner ornament shows under them.
+TEST_F(StatusDrawing, CarouselAndGoldLieOnTheirPlainGround) {
+  const auto bg = data::LoadImage(data::StatusBackground).ReadPixels();
+  const platform::Rect screen{0, 0, ScreenWidth, ScreenHeight};
+  // Pixels of the background under b that differ from its colour at b's top left.
+  auto mottled = [&](platform::Rect b) {
+    const platform::Color ground = test::PixelAt(bg, ScreenWidth, b.x0, b.y0);
+    int n = 0;
+    for (int y = b.y0; y < b.y1; ++y) {
+      for (int x = b.x0; x < b.x1; ++x) n += test::PixelAt(bg, ScreenWidth, x, y) != ground;
+    }
+    return n;
+  };
+  Unit& u = Join(0);
+  const std::string carousel[] = {std::string(data::CarouselSelected), std::string(data::CarouselNotSelected),
+                                  std::string(data::CarouselL), std::string(data::CarouselR)};
+  int widest = 0;
+  for (int n = 1;; ++n) {
+    r.unitList.assign(static_cast<size_t>(n), &u);
+    std::vector<platform::Rect> boxes;
+    for (const Op& op : Sheet()) {
+      if (std::find(std::begin(carousel), std::end(carousel), op.text) != std::end(carousel)) {
+        boxes.push_back(StatusOpBounds(op));
+      }
+    }
+    ASSERT_EQ(boxes.size(), static_cast<size_t>(n) + 2);
+    if (std::any_of(boxes.begin(), boxes.end(), [&](platform::Rect b) { return b.Intersect(screen) != b; })) break;
+    // One box over them all: the bar runs under the gaps between them too.
+    platform::Rect all = boxes.front();
+    for (platform::Rect b : boxes) {
+      all = {std::min(all.x0, b.x0), std::min(all.y0, b.y0), std::max(all.x1, b.x1), std::max(all.y1, b.y1)};
+    }
+    EXPECT_EQ(mottled(all), 0) << n << " units: the carousel from x " << all.x0 << " to " << all.x1
+                               << " leaves the bar";
+    widest = n;
+  }
+  EXPECT_GT(widest, 23);  // past the roster sizes where it used to outgrow its bar
+
+  state.Gold = MaxAmount;
+  const StatusDrawList sheet = Sheet();
+  const Op* gold = Find(sheet, std::to_string(MaxAmount));
+  ASSERT_TRUE(gold);
+  platform::Rect b = StatusOpBounds(*gold);
+  b = {b.x0 - 2, b.y0 - 2, b.x1 + 2, b.y1 + 2};
+  EXPECT_EQ(mottled(b), 0) << "the gold from x " << b.x0 << " to " << b.x1;
+}
+
+// Every roster unit's sheet with its figure (each playable unit and a recruit
+// of each monster class, with its first weapon chosen), and each enemy's that
+// has a figure, to see that the figures leave every text readable.
 TEST_F(StatusDrawing, WritesEveryUnitsSheetToLookAt) {
   for (size_t row = 0; row < UnitList.size(); ++row) Join(row);
-  Unit& slime = Join(0);
-  slime.Name = "ぷるる";
-  slime.Class = ClassList.at(Slime);
-  slime.ResetStatus();
-  for (r.unitIndex = 0; r.unitIndex < static_cast<int64>(r.unitList.size()); ++r.unitIndex) {
-    const auto portrait = StatusPortrait(Shown(), false);
+  for (ClassType k : MonsterClasses) r.unitList.push_back(state.JoinUnit(test::Recruit(k, state)));
+  auto shot = [&](const std::string& prefix) {
+    const auto portrait = StatusPortrait(Shown(), r.enemyMode);
     ASSERT_TRUE(portrait) << Shown().Name;
+    r.chosenArmIndex = GetEquipArmIndex(Shown());  // as the screen shows a unit switched to
     StatusScene s(r);
-    const std::string stem = portrait->substr(portrait->find('_') + 1);
-    EXPECT_TRUE(test::WritePNG("status_unit_" + stem + ".png", Render(s, true)));
+    EXPECT_TRUE(test::WritePNG(prefix + portrait->substr(portrait->find('_') + 1) + ".png", Render(s, true)));
+  };
+  for (r.unitIndex = 0; r.unitIndex < static_cast<int64>(r.unitList.size()); ++r.unitIndex) shot("status_unit_");
+
+  ASSERT_FALSE(EnemyActionPatternInit().has_value());
+  ASSERT_FALSE(EnemyUnitInit().has_value());
+  std::set<std::string> shown;
+  for (const auto& [chapter, parties] : EnemyParty) {
+    for (const Party& p : parties) {
+      for (Unit* e : p.member) {
+        if (!StatusPortrait(*e, true) || !shown.insert(e->Name).second) continue;
+        r = StatusRules{};
+        r.gameState = &state;
+        r.t = 1;
+        r.unitList = {e};
+        r.readOnlyMode = r.enemyMode = true;
+        r.chosenIndex = 4;
+        shot("status_enemy_");
+      }
+    }
   }
+  EXPECT_EQ(shown.size(), 7u);
 }
 
 // ---- wiring ----

@@ -3,8 +3,12 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "pictures/figure_kit.h"
+#include "pictures/picture.h"
 
 namespace assetgen::fig {
 
@@ -203,7 +207,9 @@ void DrawLegs(Ctx& x, const Ink& trousers, const Ink& boots, double bootTop) {
   const Skeleton& s = x.sk;
   double rl = b.leg, rk = b.leg * 0.7;
   P kneeL = s.knL, kneeR = s.knR;
-  P endL = kneeL + P{0, 140}, endR = kneeR + P{0, 140};
+  // A figure may be lifted in its frame: its shins run on into the fade.
+  const double shin = x.figure ? 360 : 140;
+  P endL = kneeL + P{0, shin}, endR = kneeR + P{0, shin};
   Piece(x.c, [&](cairo_t* cr) {
     Poly(cr, {{-b.hip, s.waistY}, {b.hip, s.waistY}, {b.hip, s.hipY}, {0, s.hipY + 40}, {-b.hip, s.hipY}});
     cairo_new_sub_path(cr);
@@ -253,6 +259,8 @@ void DrawNeckline(Ctx& x, const Ink& ink, double depth, double width, bool round
 
 void DrawCape(Ctx& x, const Ink& outside, const Ink& lining, double length, double width) {
   const Build& b = x.build;
+  // A status figure's cape hangs closer: the sheet leaves its legs a narrow room.
+  if (x.figure) width = std::min(width, b.shoulder + 10);
   Piece(x.c, [&](cairo_t* cr) {
     std::vector<K> pts = {{-(b.shoulder - 24), 158}, {b.shoulder - 24, 158}, {b.shoulder + 10, 224}, {width, length, true}};
     int folds = 5;
@@ -527,6 +535,12 @@ void PaintPerson(cairo_t* cr, const Person& p, const Expr& e, bool figure) {
   x.build = p.build;
   x.sk = Stand(p.build);
   if (figure && p.pose) p.pose(x.sk);
+  if (figure) {
+    // The hands come in towards the hips: the sheet's orb rows leave a
+    // figure a narrow room from the chest down.
+    for (P* j : {&x.sk.elL, &x.sk.elR}) j->x *= 0.9;
+    for (P* j : {&x.sk.wrL, &x.sk.wrR}) j->x *= 0.8;
+  }
   x.ex = e;
   x.figure = figure;
   x.skin = SkinInk(x.look->skin);
@@ -554,45 +568,202 @@ void PaintPortrait(cairo_t* cr, const Person& p, const Expr& e) {
   cairo_restore(cr);
 }
 
-void PaintInFigureFrame(cairo_t* cr, const std::function<void(cairo_t*)>& paint) {
-  // Painted first onto a wider sheet (300 pixels spare on either side) to find
-  // its rightmost ink, then copied in at a whole-pixel offset.
-  constexpr int kSpare = 300, kW = 600 + 2 * kSpare, kH = 675;
-  cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kW, kH);
-  cairo_t* sc = cairo_create(sheet);
+namespace {
+
+// Where the status sheet draws over a figure's frame (frame pixels; the frame
+// sits at (120, 45) on the screen), with the longest texts any sheet shows
+// there and a pixel or two to spare. The status figure test reads the real
+// places from the sheet's own drawing steps.
+struct Box {
+  int x0, y0, x1, y1;
+};
+constexpr Box kSheetOverFigure[] = {
+    {0, 0, 373, 41},      // the unit's name (a monster's class name is the longest)
+    {0, 44, 497, 95},     // the class's support lines
+    {0, 102, 341, 144},   // the level price and its cursor frame
+    {0, 148, 244, 186},   // level and hit points
+    {0, 186, 124, 370},   // the other stats
+    {0, 395, 346, 584},   // the orb rows and their cursor frames, the orbs' longest texts
+    {0, 596, 273, 641},   // the help lines
+    {0, 641, 600, 675},   // the unit carousel at its widest
+    {505, 0, 600, 675},   // the arts and skills panel, its rim included
+    {-400, -400, 0, 1200}, {600, -400, 1000, 1200}, {-400, -400, 1000, 0},  // off the frame: cut
+};
+// The fade towards the carousel: full cover above kFadeTop, none from kFadeEnd.
+constexpr double kFadeTop = 566, kFadeEnd = 638;
+// A pixel the fit keeps out of the boxes: the test counts from 32.
+constexpr int kInk = 12;
+constexpr int kSpare = 300;              // sheet room left and right of the frame
+constexpr int kSheetW = 600 + 2 * kSpare;
+constexpr int kLift = 200;               // how far a figure may be moved up
+constexpr int kSheetH = 675 + kLift;     // a lifted figure shows more of its legs
+
+// One painting of a figure on a sheet wider and taller than the frame, with a
+// table that counts its ink in any rectangle.
+struct Sheet {
+  cairo_surface_t* surface = nullptr;
+  std::vector<int> sum;  // (kSheetW + 1) x (kSheetH + 1) prefix sums of ink pixels
+  Sheet() = default;
+  Sheet(const Sheet&) = delete;
+  Sheet& operator=(const Sheet&) = delete;
+  Sheet(Sheet&& o) noexcept : surface(o.surface), sum(std::move(o.sum)) { o.surface = nullptr; }
+  Sheet& operator=(Sheet&& o) noexcept {
+    std::swap(surface, o.surface);
+    std::swap(sum, o.sum);
+    return *this;
+  }
+  ~Sheet() {
+    if (surface) cairo_surface_destroy(surface);
+  }
+  // Ink pixels in sheet rectangle [x0, x1) x [y0, y1), clipped to the sheet.
+  int Ink(int x0, int y0, int x1, int y1) const {
+    x0 = std::clamp(x0, 0, kSheetW), x1 = std::clamp(x1, 0, kSheetW);
+    y0 = std::clamp(y0, 0, kSheetH), y1 = std::clamp(y1, 0, kSheetH);
+    if (x0 >= x1 || y0 >= y1) return 0;
+    auto at = [&](int x, int y) { return sum[static_cast<std::size_t>(y) * (kSheetW + 1) + x]; };
+    return at(x1, y1) - at(x0, y1) - at(x1, y0) + at(x0, y0);
+  }
+};
+
+// Paints the figure shrunk by k about anchor (frame pixels).
+Sheet PaintSheet(const std::function<void(cairo_t*)>& paint, double k, P anchor) {
+  Sheet s;
+  s.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSheetW, kSheetH);
+  cairo_t* sc = cairo_create(s.surface);
   cairo_translate(sc, kSpare, 0);
+  cairo_translate(sc, anchor.x, anchor.y);
+  cairo_scale(sc, k, k);
+  cairo_translate(sc, -anchor.x, -anchor.y);
   paint(sc);
   cairo_destroy(sc);
-  cairo_surface_flush(sheet);
-  const unsigned char* data = cairo_image_surface_get_data(sheet);
-  const int stride = cairo_image_surface_get_stride(sheet);
-  int right = 0;
-  for (int y = 0; y < kH; ++y) {
+  cairo_surface_flush(s.surface);
+  const unsigned char* data = cairo_image_surface_get_data(s.surface);
+  const int stride = cairo_image_surface_get_stride(s.surface);
+  s.sum.assign(static_cast<std::size_t>(kSheetW + 1) * (kSheetH + 1), 0);
+  for (int y = 0; y < kSheetH; ++y) {
     const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-    for (int x = kW - 1; x > right; --x) {
-      if ((row[x] >> 24) >= 24) {  // faint glow edges do not count
-        right = x;
+    int run = 0;
+    for (int x = 0; x < kSheetW; ++x) {
+      run += (row[x] >> 24) >= kInk;
+      s.sum[static_cast<std::size_t>(y + 1) * (kSheetW + 1) + x + 1] =
+          s.sum[static_cast<std::size_t>(y) * (kSheetW + 1) + x + 1] + run;
+    }
+  }
+  return s;
+}
+
+struct Placement {
+  int dx = 0, dy = 0;  // frame = sheet - (kSpare, 0) + (dx, dy)
+};
+
+// The lowest ink row of the sheet, plus one (0 for a blank sheet).
+int InkBottom(const Sheet& s) {
+  for (int y = kSheetH; y > 0; --y) {
+    if (s.Ink(0, y - 1, kSheetW, y) > 0) return y;
+  }
+  return 0;
+}
+
+// The lowest placement of the sheet whose ink leaves every box clear, in the
+// middle of the widest free run of shifts at that height; none if there is
+// none. A figure is lifted at most until its lowest ink meets the end of the
+// fade: where its drawing ends, the fade has already taken it.
+std::optional<Placement> Place(const Sheet& s) {
+  const int lift = std::min(kLift, std::max(0, InkBottom(s) - static_cast<int>(kFadeEnd)));
+  for (int dy = 0; dy >= -lift; dy -= 2) {
+    int bestStart = 0, bestLen = 0, start = 0, len = 0;
+    for (int dx = -kSpare; dx <= kSpare; ++dx) {
+      bool clear = true;
+      for (const Box& b : kSheetOverFigure) {
+        // The fade leaves nothing below kFadeEnd to count.
+        const int y1 = std::min<int>(b.y1, static_cast<int>(kFadeEnd));
+        if (s.Ink(b.x0 - dx + kSpare, b.y0 - dy, b.x1 - dx + kSpare, y1 - dy) > 0) {
+          clear = false;
+          break;
+        }
+      }
+      if (clear) {
+        if (len++ == 0) start = dx;
+        if (len > bestLen) bestLen = len, bestStart = start;
+      } else {
+        len = 0;
+      }
+    }
+    if (bestLen > 0) return Placement{bestStart + bestLen / 2, dy};
+  }
+  return std::nullopt;
+}
+
+// The ink's bottom centre in frame pixels (at most the frame's foot).
+P InkFoot(const Sheet& s) {
+  int x0 = kSheetW, x1 = 0, y1 = 0;
+  for (int y = 0; y < 675; ++y) {
+    const int row = s.Ink(0, y, kSheetW, y + 1);
+    if (row == 0) continue;
+    y1 = y + 1;
+    for (int x = 0; x < x0; ++x) {
+      if (s.Ink(x, y, x + 1, y + 1)) {
+        x0 = x;
+        break;
+      }
+    }
+    for (int x = kSheetW; x > x1; --x) {
+      if (s.Ink(x - 1, y, x, y + 1)) {
+        x1 = x;
         break;
       }
     }
   }
-  const int dx = kFigureRight - (right + 1 - kSpare);
+  return {(x0 + x1) / 2.0 - kSpare, static_cast<double>(y1)};
+}
+
+}  // namespace
+
+void PaintInFigureFrame(cairo_t* cr, const std::string& name, const std::function<void(cairo_t*)>& paint) {
+  // The figure as drawn if it fits; else the least shrinking, to a hundredth,
+  // that some placement fits, shrunk about the figure's foot.
+  Sheet whole = PaintSheet(paint, 1, {300, 675});
+  const P foot = InkFoot(whole);
+  Sheet best;
+  Placement at;
+  if (auto p = Place(whole)) {
+    best = std::move(whole);
+    at = *p;
+  } else {
+    int lo = 40, hi = 100;  // hundredths: lo may fit, hi does not
+    bool fitted = false;
+    while (hi - lo > 1) {
+      const int mid = (lo + hi) / 2;
+      Sheet s = PaintSheet(paint, mid / 100.0, foot);
+      if (auto p = Place(s)) {
+        lo = mid;
+        best = std::move(s);
+        at = *p;
+        fitted = true;
+      } else {
+        hi = mid;
+      }
+    }
+    if (!fitted) {
+      Fail(name, "no shrink down to 0.4 leaves the status sheet's texts clear");
+      return;
+    }
+  }
   cairo_save(cr);
-  cairo_set_source_surface(cr, sheet, dx - kSpare, 0);
-  cairo_pattern_t* fade = cairo_pattern_create_linear(0, 590, 0, 655);
+  cairo_set_source_surface(cr, best.surface, at.dx - kSpare, at.dy);
+  cairo_pattern_t* fade = cairo_pattern_create_linear(0, kFadeTop, 0, kFadeEnd);
   cairo_pattern_add_color_stop_rgba(fade, 0, 0, 0, 0, 1);
   cairo_pattern_add_color_stop_rgba(fade, 1, 0, 0, 0, 0);
   cairo_mask(cr, fade);
   cairo_pattern_destroy(fade);
   cairo_restore(cr);
-  cairo_surface_destroy(sheet);
 }
 
 void PaintFigure(cairo_t* cr, const Person& p) {
   Skeleton sk = Stand(p.build);
   const double bottom = sk.knL.y - 30;
-  PaintInFigureFrame(cr, [&](cairo_t* c) {
-    cairo_translate(c, 300, 675 + p.figureDrop - bottom * kFigureScale);
+  PaintInFigureFrame(cr, "StatusCharacter_" + p.stem, [&](cairo_t* c) {
+    cairo_translate(c, 300, 675 - bottom * kFigureScale);
     cairo_scale(c, kFigureScale, kFigureScale);
     PaintPerson(c, p, Expression(0), true);
   });

@@ -246,17 +246,19 @@ struct Person {
   // Status figures only.
   std::function<void(Skeleton&)> pose;
   std::function<void(Ctx&)> weaponBack, weaponFront;
-  double figureDrop = 0;  // frame pixels a tall figure stands lower, its head clear of the level row
 };
 
-// Status figures stand in the lower right of their 600x675 frame, knees at the
-// bottom: the status screen writes its name, support, level and orb lines over
-// the frame's top band and its left side, and its arts panel begins just right
-// of x 507, so every figure stands with its right edge at kFigureRight and
-// fades out towards the bottom edge, where the unit carousel sits.
-inline constexpr double kFigureScale = 0.5;   // frame pixels per head unit
-inline constexpr int kFigureRight = 502;      // just right of a figure's rightmost ink
-void PaintInFigureFrame(cairo_t* cr, const std::function<void(cairo_t*)>& paint);
+// Status figures stand knees down in their 600x675 frame. The status sheet
+// writes its name, support, level, stats, orb rows and help lines over the
+// frame's top band and its left side, the rim of its arts panel stands at the
+// frame's x 506 and its carousel runs along the foot: each figure is set into
+// the room those leave, shrunk only as far as it must be (a figure too wide
+// for the narrow room beside the orb rows may stand higher instead, its shins
+// running on), and fades out above the carousel.
+inline constexpr double kFigureScale = 0.5;  // frame pixels per head unit, before any shrinking
+// Paints a figure (drawn for the whole frame) into the room the sheet leaves;
+// a figure that cannot be made to fit fails the picture named.
+void PaintInFigureFrame(cairo_t* cr, const std::string& name, const std::function<void(cairo_t*)>& paint);
 void PaintPerson(cairo_t* cr, const Person& p, const Expr& e, bool figure);
 void PaintPortrait(cairo_t* cr, const Person& p, const Expr& e);  // 480x600
 void PaintFigure(cairo_t* cr, const Person& p);                   // 600x675

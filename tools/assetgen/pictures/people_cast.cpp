@@ -273,8 +273,8 @@ void PoseSwordReady(Skeleton& s) {
 }
 // The screen-left hand holds a bow upright.
 void PoseBow(Skeleton& s) {
-  s.elL = s.shL + P{-48, 150};
-  s.wrL = s.elL + P{-26, 120};
+  s.elL = s.shL + P{-36, 150};
+  s.wrL = s.elL + P{-6, 120};
   s.fistL = true;
 }
 P FistR(const Skeleton& s) { return s.wrR + Unit(s.wrR - s.elR) * 20; }
@@ -310,7 +310,7 @@ void ArmGreatAxe(Person& p, bool dbl, bool crescent, double size = 66) {
   };
   p.weaponFront = [dbl, crescent, size](Ctx& x) {
     P f = FistL(x.sk);
-    double a = -0.42;
+    double a = -0.55;
     P d = {std::sin(a), -std::cos(a)};
     Shaft(x.c, f - d * 200, f + d * 420, 9, I(0x6A4A2E));
     AxeHead(x.c, f + d * 360, a, size, I(x.look->metal), dbl, crescent, true);
@@ -822,7 +822,8 @@ Person Adam() {
     SpearHead(x.c, f + P{0, -300}, 0, 110, 32, I(x.look->metal), false);
     DrawHandFist(x, f, 0, 22);
     Ink iron = I(x.look->metal);
-    P c = x.sk.wrL + P{-40, 40};
+    // Held before the left hip, so the figure stays narrow.
+    P c = x.sk.wrL + P{40, -30};
     Piece(x.c, [&](cairo_t* cr) { cairo_rectangle(cr, c.x - 90, c.y - 230, 180, 470); }, iron, Cel{{10, 6}, nullptr, [&](cairo_t* cr) {
       cairo_rectangle(cr, c.x - 78, c.y - 220, 14, 300);
     }});
@@ -1296,7 +1297,7 @@ Person Stella() {
     Bow(x.c, f, 0.06, 500, I(0x4A3A2A), 0xF0E8D0);
     DrawHandFist(x, f, 0.06, 16);
     // Star buckler on the other arm.
-    P c = Lerp(x.sk.elR, x.sk.wrR, 0.6) + P{20, 0};
+    P c = Lerp(x.sk.elR, x.sk.wrR, 0.6) + P{-10, 0};
     Piece(x.c, [&](cairo_t* cr) { EllipsePath(cr, c, 62, 62); }, I(x.look->metal), Cel{{6, 6}, nullptr, [&](cairo_t* cr) {
       EllipsePath(cr, c + P{-22, -24}, 14, 8, -0.6);
     }});
@@ -1349,7 +1350,7 @@ Person Valerie() {
     SpearHead(x.c, f + P{0, -330}, 0, 130, 32, I(x.look->metal), false);
     DrawHandFist(x, f, 0, 20);
     // Kite shield with the teal diamond.
-    P c = x.sk.wrL + P{-30, -20};
+    P c = x.sk.wrL + P{30, -40};
     Piece(x.c, [&](cairo_t* cr) {
       Smooth(cr, {{c.x - 90, c.y - 150, true}, {c.x + 90, c.y - 150, true}, {c.x + 84, c.y + 20}, {c.x, c.y + 210, true}, {c.x - 84, c.y + 20}}, true);
     }, I(x.look->metal), Cel{{10, 6}});
@@ -1906,7 +1907,6 @@ Person Maxim() {
     Gem(x.c, f + P{0, -310}, 16, x.look->prop);
     DrawHandFist(x, f, 0, 24);
   };
-  p.figureDrop = 56;
   return p;
 }
 

@@ -126,10 +126,10 @@ void LizardSherman(cairo_t* cr) {
   Ink scales = I(m.body), belly = I(m.shade), robe = I(m.extra1), bone = I(m.extra2);
   // Tail.
   Piece(c, [](cairo_t* c2) { Lock(c2, {360, 560}, {445, 668}, 90, -30); }, scales);
-  // Curse glow and the staff-spear.
-  Glow(cr, {150, 170}, 110, m.extra3, 0.6);
-  Shaft(c, {150, 690}, {150, 150}, 8, I(0x6A5A3A));
-  SpearHead(c, {150, 150}, 0, 90, 26, bone, false);
+  // Curse glow and the staff-spear, held close to the body.
+  Glow(cr, {196, 170}, 96, m.extra3, 0.6);
+  Shaft(c, {196, 690}, {196, 150}, 8, I(0x6A5A3A));
+  SpearHead(c, {196, 150}, 0, 90, 26, bone, false);
   // Hunched body in the robe.
   Piece(c, [](cairo_t* c2) {
     Smooth(c2, {{220, 250, true}, {400, 260}, {450, 420}, {440, 690, true}, {200, 690, true}, {190, 420}}, true);
@@ -141,8 +141,8 @@ void LizardSherman(cairo_t* cr) {
     Piece(c, [&](cairo_t* c2) { EllipsePath(c2, b, 9, 12); }, bone, Cel{{2, 2}});
   }
   // Arm holding the spear.
-  Piece(c, [](cairo_t* c2) { Capsule(c2, {240, 300}, {160, 420}, 34, 26); }, robe);
-  Piece(c, [](cairo_t* c2) { EllipsePath(c2, {152, 420}, 26, 22); }, scales);
+  Piece(c, [](cairo_t* c2) { Capsule(c2, {250, 300}, {206, 420}, 34, 26); }, robe);
+  Piece(c, [](cairo_t* c2) { EllipsePath(c2, {198, 420}, 26, 22); }, scales);
   // Head: a long snout, low and forward.
   Piece(c, [](cairo_t* c2) {
     Smooth(c2, {{230, 150, true}, {300, 110}, {370, 140}, {390, 210}, {340, 270}, {250, 250}, {170, 230, true}, {180, 190}}, true);
@@ -242,12 +242,12 @@ void PaintMonsterFigure(cairo_t* cr, const std::string& stem) {
     double ground;  // where the drawing's bottom line lands: the small ones sit above the fade
   };
   static const Placement kPlacements[] = {
-      {"Slime", Slime, 0.5, 622},           {"SquidMan", SquidMan, 0.72, 675},  {"LizardSherman", LizardSherman, 0.72, 675},
-      {"CandleLady", CandleLady, 0.72, 675}, {"KillerRabbit", KillerRabbit, 0.5, 628},
+      {"Slime", Slime, 0.5, 592},           {"SquidMan", SquidMan, 0.72, 675},  {"LizardSherman", LizardSherman, 0.72, 675},
+      {"CandleLady", CandleLady, 0.72, 675}, {"KillerRabbit", KillerRabbit, 0.5, 598},
   };
   for (const Placement& p : kPlacements) {
     if (stem != p.stem) continue;
-    PaintInFigureFrame(cr, [&](cairo_t* c) {
+    PaintInFigureFrame(cr, "StatusCharacter_" + stem, [&](cairo_t* c) {
       cairo_translate(c, 300, p.ground);
       cairo_scale(c, p.scale, p.scale);
       cairo_translate(c, -300, -675);

@@ -31,13 +31,15 @@ void Caps(cairo_t* cr, const std::string& s, double x, double baseline, double s
 }
 
 void PaintStatusBackground(cairo_t* cr, int w, int h) {
-  Backdrop(cr, w, h, Hex(0x3A5A9A));
-  // A soft stage light behind the figure (drawn at (120, 45), 600×675).
-  SetRadial(cr, 430, 400, 20, 420, {{0, Hex(0x8AA8E0, 0.28)}, {0.6, Hex(0x4A6AA8, 0.10)}, {1, Hex(0x4A6AA8, 0)}});
+  // The corners are set below, clear of the gold counter and the carousel.
+  Backdrop(cr, w, h, Hex(0x3A5A9A), false);
+  // A soft stage light behind the figure (its frame drawn at (120, 45); the
+  // figures stand in the room right of the sheet's texts).
+  SetRadial(cr, 545, 380, 20, 400, {{0, Hex(0x8AA8E0, 0.28)}, {0.6, Hex(0x4A6AA8, 0.10)}, {1, Hex(0x4A6AA8, 0)}});
   cairo_paint(cr);
-  // A floor disc under the figure.
-  Ellipse(cr, 430, 690, 250, 34);
-  SetRadial(cr, 430, 690, 0, 250, {{0, Hex(0xC8D8FF, 0.16)}, {1, Hex(0xC8D8FF, 0)}});
+  // A floor glow where the figure fades out.
+  Ellipse(cr, 545, 680, 230, 30);
+  SetRadial(cr, 545, 680, 0, 230, {{0, Hex(0xC8D8FF, 0.16)}, {1, Hex(0xC8D8FF, 0)}});
   cairo_fill(cr);
   // The left column fades darker toward the screen edge, for the sheet's texts.
   cairo_rectangle(cr, 0, 0, 520, h);
@@ -47,9 +49,10 @@ void PaintStatusBackground(cairo_t* cr, int w, int h) {
   // The right column: weapons, arts and skills.
   Section(cr, 626, 14, 610, 668, 0.62);
   Rule(cr, 644, 378, 574, 1.2, Hex(0xC8A046));
-  // The gold counter at the top right.
-  RoundRect(cr, 1100, 4, 130, 28, 6);
-  SetColor(cr, Hex(0x05080F, 0.7));
+  // The gold counter at the top right, wide enough for the largest amount
+  // (nine digits from x 1150 in the number face), on a plain ground.
+  RoundRect(cr, 1100, 4, 162, 28, 6);
+  SetColor(cr, Hex(0x0A0F1C));
   cairo_fill_preserve(cr);
   SetColor(cr, Hex(0xC8A046, 0.8));
   cairo_set_line_width(cr, 1);
@@ -63,10 +66,17 @@ void PaintStatusBackground(cairo_t* cr, int w, int h) {
   SetColor(cr, Hex(0xFFF6CC));
   cairo_fill(cr);
   cairo_restore(cr);
-  // The carousel rail at the bottom.
-  RoundRect(cr, 380, 684, 520, 32, 16);
-  SetColor(cr, Hex(0x05080F, 0.5));
+  // Corner filigree at the top: the right one under the gold counter. The
+  // carousel's bar closes the foot of the screen instead.
+  const Color filigree = Hex(0xC8A046, 0.55);
+  Corner(cr, 12, 12, false, false, filigree);
+  Corner(cr, w - 12, 44, true, false, filigree);
+  // The carousel's bar across the whole foot: the carousel grows from the
+  // middle by 20 pixels a unit and fits the screen up to some sixty units.
+  cairo_rectangle(cr, 0, 684, w, h - 684);
+  SetColor(cr, Hex(0x080C16));
   cairo_fill(cr);
+  Rule(cr, 0, 683, w, 1.2, Hex(0xC8A046));
 }
 
 void PaintConfigBackground(cairo_t* cr, int w, int h) {

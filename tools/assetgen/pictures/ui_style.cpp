@@ -80,7 +80,7 @@ void Heading(cairo_t* cr, const std::string& text, double x, double baseline, do
   DrawTextAligned(cr, text, x, baseline, st, align);
 }
 
-void Backdrop(cairo_t* cr, int w, int h, Color tint) {
+void Backdrop(cairo_t* cr, int w, int h, Color tint, bool corners) {
   cairo_save(cr);
   SetLinear(cr, 0, 0, 0, h, {{0, Mix(Hex(0x1C2640), tint, 0.25)}, {0.55, Hex(0x121A2E)}, {1, Hex(0x0A0E1A)}});
   cairo_paint(cr);
@@ -104,7 +104,7 @@ void Backdrop(cairo_t* cr, int w, int h, Color tint) {
   // Vignette.
   SetRadial(cr, w / 2.0, h / 2.0, h * 0.45, w * 0.75, {{0, Color{0, 0, 0, 0}}, {1, Color{0, 0, 0, 0.45}}});
   cairo_paint(cr);
-  Corners(cr, w, h, 12, Hex(0xC8A046, 0.55));
+  if (corners) Corners(cr, w, h, 12, Hex(0xC8A046, 0.55));
   cairo_restore(cr);
 }
 
@@ -151,29 +151,31 @@ void Crest(cairo_t* cr, double cx, double cy, double size, Color c) {
 }
 
 void Corners(cairo_t* cr, int w, int h, double m, Color c) {
-  for (int k = 0; k < 4; ++k) {
-    cairo_save(cr);
-    cairo_translate(cr, (k & 1) ? w - m : m, (k & 2) ? h - m : m);
-    cairo_scale(cr, (k & 1) ? -1 : 1, (k & 2) ? -1 : 1);
-    cairo_new_path(cr);
-    cairo_move_to(cr, 0, 70);
-    cairo_line_to(cr, 0, 8);
-    cairo_curve_to(cr, 0, 3, 3, 0, 8, 0);
-    cairo_line_to(cr, 70, 0);
-    cairo_move_to(cr, 6, 46);
-    cairo_line_to(cr, 6, 14);
-    cairo_curve_to(cr, 6, 9, 9, 6, 14, 6);
-    cairo_line_to(cr, 46, 6);
-    SetColor(cr, c);
-    cairo_set_line_width(cr, 1.5);
-    cairo_stroke(cr);
-    Diamond(cr, 14, 14, 4, 4);
-    cairo_fill(cr);
-    Circle(cr, 70, 0, 2.2);
-    Circle(cr, 0, 70, 2.2);
-    cairo_fill(cr);
-    cairo_restore(cr);
-  }
+  for (int k = 0; k < 4; ++k) Corner(cr, (k & 1) ? w - m : m, (k & 2) ? h - m : m, k & 1, k & 2, c);
+}
+
+void Corner(cairo_t* cr, double x, double y, bool flipX, bool flipY, Color c) {
+  cairo_save(cr);
+  cairo_translate(cr, x, y);
+  cairo_scale(cr, flipX ? -1 : 1, flipY ? -1 : 1);
+  cairo_new_path(cr);
+  cairo_move_to(cr, 0, 70);
+  cairo_line_to(cr, 0, 8);
+  cairo_curve_to(cr, 0, 3, 3, 0, 8, 0);
+  cairo_line_to(cr, 70, 0);
+  cairo_move_to(cr, 6, 46);
+  cairo_line_to(cr, 6, 14);
+  cairo_curve_to(cr, 6, 9, 9, 6, 14, 6);
+  cairo_line_to(cr, 46, 6);
+  SetColor(cr, c);
+  cairo_set_line_width(cr, 1.5);
+  cairo_stroke(cr);
+  Diamond(cr, 14, 14, 4, 4);
+  cairo_fill(cr);
+  Circle(cr, 70, 0, 2.2);
+  Circle(cr, 0, 70, 2.2);
+  cairo_fill(cr);
+  cairo_restore(cr);
 }
 
 void Section(cairo_t* cr, double x, double y, double w, double h, double alpha) {

@@ -32,13 +32,17 @@ void Rule(cairo_t* cr, double x, double y, double w, double thickness = 1.5, Col
 void Heading(cairo_t* cr, const std::string& text, double x, double baseline, double size,
              Color fill = Hex(0xF6EBD0), Align align = Align::Left);
 // A full-screen backdrop for the management screens: a deep gradient with a
-// faint diamond lattice and a vignette. tint colours the upper light.
-void Backdrop(cairo_t* cr, int w, int h, Color tint);
+// faint diamond lattice and a vignette. tint colours the upper light. Without
+// corners the screen sets its own corner filigree (Corner).
+void Backdrop(cairo_t* cr, int w, int h, Color tint, bool corners = true);
 // The game's crest: a spearhead rising between two wings inside a ring.
 // Drawn as one flat colour (for watermarks and stamps), about size wide.
 void Crest(cairo_t* cr, double cx, double cy, double size, Color c);
 // Gold filigree at the four corners of a w×h screen, inset by m.
 void Corners(cairo_t* cr, int w, int h, double m, Color c);
+// One corner's filigree with its corner point at (x, y), its arms (70 pixels)
+// running right and down, or left (flipX) and up (flipY).
+void Corner(cairo_t* cr, double x, double y, bool flipX, bool flipY, Color c);
 // A section frame: a thin gold outline box with a translucent dark fill.
 void Section(cairo_t* cr, double x, double y, double w, double h, double alpha = 0.55);
 // The player's rhombus badge (azure, gold rim), centred.
