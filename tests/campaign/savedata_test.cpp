@@ -760,6 +760,38 @@ TEST_F(LoadedChapter, DeployedPartiesStandOnTheLoadedRoster) {
   EXPECT_EQ(loaded.Gold, 800);
 }
 
+// A chapter-2 end save whose full roster lacks units 5 to 8: chapter 3's
+// units cannot join, and its detached party stays away, with a warning,
+// instead of ending the game.
+TEST_F(LoadedChapter, AFullRosterWithoutTheDetachedUnitsPlaysChapterThreeWithoutThem) {
+  auto s = std::make_shared<GameState>();
+  s->CurrentChapterIndex = 2;
+  AppearUnit(*s, 2);
+  for (UnitId id = 100; static_cast<int64>(s->UnitList.size()) < RosterCapacity; ++id) {
+    Unit copy = s->UnitList[0];
+    copy.Id = id;
+    s->UnitList.push_back(copy);
+  }
+  s->LastOrganizedParty = {SavedParty{{2, 0, 1}, 0}};
+  ASSERT_FALSE(Save(MakeSaveData(s, true), GetSaveFileName(8)));
+  SaveSlotSet set;
+  ASSERT_FALSE(set.ReloadSlot(8));
+
+  test::LogCapture log;
+  LoadSaveData(*set.slot[8]);
+  GlobalMapScene& m = *g.currentGameState->currentChapter;
+  ASSERT_EQ(m.chapter, 3);
+  // Title card, prologue, joins, deployment, the detached party.
+  for (int i = 0; i < 5; ++i) {
+    g.scene = g.currentGameState->currentChapter;
+    m.DoEvent();
+  }
+  ASSERT_EQ(m.mapInfo.party[Player].size(), 1u);
+  EXPECT_EQ(m.mapInfo.party[Player][0].member.size(), 3u);
+  EXPECT_NE(log.Text().find("[Warn  ] 不正な UnitId(5)"), std::string::npos) << log.Text();
+  EXPECT_EQ(log.Text().find("[Error]"), std::string::npos) << log.Text();
+}
+
 }  // namespace
 }  // namespace vs
 
