@@ -41,6 +41,19 @@ void RenumberPlayerParties(MapInfo& mi) {
   for (std::size_t i = 0; i < list.size(); ++i) list[i].idInCamp = static_cast<int64>(i);
 }
 
+// Where a Player party stored on spot v is deployed. A party stored after it
+// was wiped (or on a spot this map lacks), or on a spot a computer party holds
+// once the chapter has restarted (a formation stored mid-mission, then a retry
+// or a load), starts where the pre-sortie organisation puts a new one, free to
+// organise: one camp to a spot.
+int64 DeploymentSpot(const MapInfo& mi, int64 v) {
+  if (v < 0 || v >= mi.VertexCount()) return 0;
+  for (const Party* p : mi.GetPartyListAt(v)) {
+    if (p->camp != Player) return 0;
+  }
+  return v;
+}
+
 }  // namespace
 
 void LoadLastOrganizedParty(GlobalMapScene& m) {
@@ -49,9 +62,7 @@ void LoadLastOrganizedParty(GlobalMapScene& m) {
   for (const SavedParty& s : m.gameState->LastOrganizedParty) {
     Party p = ToParty(s, *m.gameState);
     if (p.member.empty()) continue;
-    // A party stored after it was wiped (or on a spot this map lacks) starts
-    // where the pre-sortie organisation puts a new one, free to organise.
-    if (p.place < 0 || p.place >= mi.VertexCount()) p.place = 0;
+    p.place = DeploymentSpot(mi, p.place);
     mi.party[Player].push_back(std::move(p));
   }
   RenumberPlayerParties(mi);
@@ -69,7 +80,7 @@ void AddDistantParty(GlobalMapScene& m, const std::vector<UnitId>& ids, int64 v)
       if (p.Contains(u)) return;
     }
   }
-  Party detached = ToParty(SavedParty{ids, v}, *m.gameState);
+  Party detached = ToParty(SavedParty{ids, DeploymentSpot(mi, v)}, *m.gameState);
   if (detached.member.empty()) return;
   if (static_cast<int64>(mi.party[Player].size()) >= MaxPartyCount) mi.party[Player].pop_back();
   mi.party[Player].push_back(std::move(detached));

@@ -47,7 +47,8 @@ bool IsThirdEnemyPartyDefeated(GlobalMapScene& m);
 // roster yet joins it as an independent copy.
 void AppearUnit(GameState& state, int64 c);
 // The stored formation becomes the map's Player parties; a party stored off
-// the map starts on spot 0, and one left without roster units stays away.
+// the map, or on a spot that a party of another camp holds, starts on spot 0,
+// and one left without roster units stays away.
 void LoadLastOrganizedParty(GlobalMapScene& m);
 // A detached Player party of the roster units with the ids on spot v, unless
 // any of them is already deployed or none is in the roster; the last party

@@ -9,6 +9,9 @@
 namespace vs {
 
 std::shared_ptr<Scene> MakeMapBattle(GlobalMapScene& m, Party* attacker, Party* defense) {
+  if (!attacker || !defense || attacker->camp == defense->camp) {
+    Unreachable("a battle needs a party of each of two camps");
+  }
   if (mapHooks.makeBattleScene) return mapHooks.makeBattleScene(m, attacker, defense);
   return MakeBattleScene(&m, attacker, defense);
 }

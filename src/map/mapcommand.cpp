@@ -36,15 +36,6 @@ std::optional<double> PressedDirection() {
 
 int64 Mod(int64 a, int64 n) { return ((a % n) + n) % n; }
 
-// The index of party p among the parties on its spot.
-int64 IndexOnSpot(MapInfo& mi, const Party* p) {
-  std::vector<Party*> here = mi.GetPartyListAt(p->place);
-  for (size_t i = 0; i < here.size(); ++i) {
-    if (here[i] == p) return static_cast<int64>(i);
-  }
-  return 0;
-}
-
 void OpenScene(const std::shared_ptr<Scene>& s) {
   if (s) {
     g.scene = s;
@@ -175,6 +166,14 @@ void SwapMembers(GlobalMapScene& m, Party& q, int64 a, int64 b) {
 }
 
 }  // namespace
+
+int64 IndexOnSpot(MapInfo& mi, const Party* p) {
+  std::vector<Party*> here = mi.GetPartyListAt(p->place);
+  for (size_t i = 0; i < here.size(); ++i) {
+    if (here[i] == p) return static_cast<int64>(i);
+  }
+  return 0;
+}
 
 std::vector<Party*> StandingPartiesOnMap(MapInfo& mi, Camp c) {
   std::vector<Party*> list;

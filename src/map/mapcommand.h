@@ -21,6 +21,10 @@ void UpdateWholeMenu(GlobalMapScene& m);
 // map, for one left out of the deployment).
 std::vector<Party*> StandingPartiesOnMap(MapInfo& mi, Camp c);
 
+// The index of party p among all the parties on its spot (GetPartyListAt),
+// the index chosenParty holds.
+int64 IndexOnSpot(MapInfo& mi, const Party* p);
+
 // The cursor goes to the first standing Player party on the map; false, the
 // cursor kept, when there is none.
 bool ChoosePlayerFirstParty(GlobalMapScene& m);

@@ -132,11 +132,8 @@ void UpdateComputerFocus(GlobalMapScene& m) {
     }
   }
   if (!actor) return;
-  int64 n = 0;
-  for (Party* p : mi.GetPartyListBelonging(mi.phase)) {
-    if (p == actor) break;
-    if (p->place == actor->place) n += 1;
-  }
+  // chosenParty counts every party on the spot, whatever its camp.
+  const int64 n = IndexOnSpot(mi, actor);
   std::pair<bool, int64> next{false, 0};
   if (PartyStrategy* s = actor->GetStrategy()) {
     const Party copy = CopyParty(*actor);
@@ -172,16 +169,19 @@ void UpdatePartyMoving(GlobalMapScene& m) {
       break;
     }
   }
+  // Only the camp met fights, should the spot ever hold another one too.
   BattleConfirmationState& cs = mi.confirmationState;
   if (found && mover->camp != Player && found->camp != Player) {
     mover->hasMoved = true;
-    g.scene = MakeMapBattle(m, mover, there.front());
+    g.scene = MakeMapBattle(m, mover, found);
     return;
   }
   if (found && mover->camp != Player) {
     cs = BattleConfirmationState{};
     cs.enemyParty = mover;
-    cs.playerParty = there;
+    for (Party* p : there) {
+      if (p->camp == Player) cs.playerParty.push_back(p);
+    }
     cs.isDefense = true;
     mi.mapCursorStateType = BattleConfirmation;
     PlaySE(SeWillStartBattle);
@@ -189,7 +189,7 @@ void UpdatePartyMoving(GlobalMapScene& m) {
   }
   if (found) {
     cs = BattleConfirmationState{};
-    cs.enemyParty = there.front();
+    cs.enemyParty = found;
     cs.playerParty = {mover};
     cs.isDefense = false;
     mi.mapCursorStateType = BattleConfirmation;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+
 #include "../rules/tables.h"
 #include "realcampaign.h"
 #include "campaign/chapterinfo.h"
@@ -69,6 +71,7 @@ TEST_F(ChapterChain, TheStoredFormationBecomesThePlayerParties) {
 }
 
 TEST_F(ChapterChain, DetachedPartyJoinsUnlessDeployedAndMakesRoom) {
+  map.mapInfo.SetMap(GetChapterMap(3).spots, GetChapterMap(3).routes);
   AppearUnit(state, 3);
   ASSERT_NE(state.FindUnit(5), nullptr);
 
@@ -125,6 +128,7 @@ TEST_F(ChapterChain, NoStoredPartyIsDeployedOffTheMapOrWithoutItsUnits) {
     const char* what;
     std::vector<SavedParty> formation;
     std::string want;
+    std::vector<std::pair<Camp, int64>> computer = {};  // computer parties standing at the deployment
   };
   const std::vector<Case> cases = {
       {"the detached party wiped", {SavedParty{{0, 1, 2}, 0}, SavedParty{{5, 6, 7, 8}, Heaven}},
@@ -134,15 +138,31 @@ TEST_F(ChapterChain, NoStoredPartyIsDeployedOffTheMapOrWithoutItsUnits) {
       {"a spot the map lacks", {SavedParty{{0}, spots}, SavedParty{{1}, -7}}, "{0 @0 #0}{1 @0 #1}{5 6 7 8 @3 #2}"},
       {"members the roster lacks", {SavedParty{{0, 77, 1}, 0}, SavedParty{{88, 99}, 2}, SavedParty{{2}, 1}},
        "{0 1 @0 #0}{2 @1 #1}{5 6 7 8 @3 #2}"},
+      // A formation stored mid-mission on spots the foes had left, deployed
+      // after a retry or a load has put them back: one camp to a spot.
+      {"spots computer parties hold again", {SavedParty{{0, 1}, 2}, SavedParty{{2}, 4}, SavedParty{{3}, 1}},
+       "{0 1 @0 #0}{2 @0 #1}{3 @1 #2}{5 6 7 8 @3 #3}", {{Enemy, 2}, {ThirdForce, 4}}},
+      {"the detached party's spot held", {SavedParty{{0, 1, 2}, 0}}, "{0 1 2 @0 #0}{5 6 7 8 @0 #1}", {{Enemy, 3}}},
   };
+  std::deque<Unit> foes;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     test::LogCapture log;
+    for (auto& list : map.mapInfo.party) list.clear();
+    for (auto [camp, v] : c.computer) {
+      Party p;
+      p.camp = camp;
+      p.place = v;
+      p.member = {&foes.emplace_back()};
+      map.mapInfo.party[static_cast<std::size_t>(camp)].push_back(p);
+    }
     state.LastOrganizedParty = c.formation;
     LoadLastOrganizedParty(map);
     AddDistantParty(map, {5, 6, 7, 8}, 3);
     EXPECT_EQ(deployed(), c.want);
   }
+
+  for (auto& list : map.mapInfo.party) list.clear();
 
   // A roster without the detached units (a full one, or a hand-made save):
   // the party is left out, or goes without the missing members.
@@ -160,6 +180,29 @@ TEST_F(ChapterChain, NoStoredPartyIsDeployedOffTheMapOrWithoutItsUnits) {
   bare.JoinUnit(*FindUnitById(state.UnitList, 7));
   AddDistantParty(map, {5, 6, 7, 8}, 3);
   EXPECT_EQ(deployed(), "{0 1 2 @0 #0}{7 @3 #1}");
+}
+
+// New Player parties start on spot 0 (the deployment's fallback, the
+// pre-sortie organisation) and chapter 3's detached party on spot 3: no
+// chapter starts a computer party there.
+class ChapterStart : public test::RealCampaign {};
+
+TEST_F(ChapterStart, NoComputerPartyStartsWherePlayerPartiesAreDeployed) {
+  for (int64 n = 1; n <= LastChapter; ++n) {
+    if (!HasChapterMap(n)) continue;
+    SCOPED_TRACE("chapter " + std::to_string(n));
+    GameState s;
+    s.UnusedMonsterName = {"a", "b", "c", "d"};
+    ChapterEnemies foes = GetEnemyParty(n, s);
+    for (Camp c : {Enemy, ThirdForce}) {
+      for (const Party& p : foes.party[static_cast<std::size_t>(c)]) {
+        EXPECT_NE(p.place, 0);
+        if (n == 3) {
+          EXPECT_NE(p.place, 3);
+        }
+      }
+    }
+  }
 }
 
 TEST_F(ChapterChain, GameOverAndChapterSevenStoryPredicates) {

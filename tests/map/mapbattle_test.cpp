@@ -289,5 +289,88 @@ TEST_F(FlowMapTest, ARealBattleBetweenComputerCampsHandsBackToTheMapOnce) {
   EXPECT_EQ(NowPlaying, "WildRoad");
 }
 
+// ---- a spot held by two camps ---------------------------------------------
+// The turn flow never lets two camps share a spot, but a deployment once did:
+// each move must still act for its own camp and fight only another one.
+
+class SharedSpot : public FlowMapTest {
+ protected:
+  // Runs the battle scene now current (or brought in by a slide) to its end,
+  // tapping A for the player's menus.
+  void PlayTheBattleOut() {
+    for (int i = 0; i < 20000 && !MapIsCurrent(); ++i) Run(1, {{runner->Frame() + 1, {i % 2 ? A : B}}});
+    for (int i = 0; i < 40 && !MapIsCurrent(); ++i) Run(1, {{runner->Frame() + 1, {}}});
+    EXPECT_TRUE(MapIsCurrent());
+  }
+  BattleScene* Battle() {
+    if (auto* b = dynamic_cast<BattleScene*>(g.scene.get())) return b;
+    return Slide() ? dynamic_cast<BattleScene*>(Slide()->to.get()) : nullptr;
+  }
+};
+
+TEST_F(SharedSpot, AComputerPartyOnASharedSpotMovesItselfNotThePlayersParty) {
+  Add(Player, 2);
+  Add(Enemy, 2, {Fighter}, Moves({{true, 1}}));
+  Start(FocusVertex, Enemy);
+  Run(1);
+  ASSERT_EQ(State(), PartyMoving);
+  EXPECT_EQ(mi().GetChosenParty(), &P(Enemy, 0));
+  Run(30);
+  EXPECT_EQ(P(Enemy, 0).place, 1);
+  EXPECT_EQ(P(Player, 0).place, 2) << "the player's party walked unordered";
+}
+
+TEST_F(SharedSpot, ThePlayersAttackOnASharedSpotFightsTheComputerPartyInARealBattle) {
+  mapHooks.makeBattleScene = nullptr;
+  Add(Player, 1, {Fighter, Hunter});
+  Add(Player, 2);
+  Add(Enemy, 2, {Soldier}, Stays());
+  map->initialMapInfo.chosenVertex = 1;
+  map->initialMapInfo.chosenDestination = 2;
+  Start(PartyMoving);
+  Run(30);
+  ASSERT_EQ(State(), BattleConfirmation);
+  EXPECT_EQ(mi().confirmationState.enemyParty, &P(Enemy, 0));
+  Run(1, {{runner->Frame() + 1, {A}}});
+  ASSERT_NE(Battle(), nullptr);
+  EXPECT_EQ(Battle()->battle.party[0], &P(Player, 0));
+  EXPECT_EQ(Battle()->battle.party[1], &P(Enemy, 0));
+  PlayTheBattleOut();
+  EXPECT_EQ(P(Player, 1).place, 2);
+}
+
+TEST_F(SharedSpot, AComputerAttackOnASharedSpotOffersOnlyThePlayersParties) {
+  Add(Player, 2);
+  Add(Enemy, 2, {Fighter}, Stays());
+  Add(Enemy, 1, {Soldier}, Moves({{true, 2}}));
+  Start(FocusVertex, Enemy);
+  Run(1);  // the first stays
+  Run(15);
+  Run(1);
+  ASSERT_EQ(State(), PartyMoving);
+  EXPECT_EQ(mi().GetChosenParty(), &P(Enemy, 1));
+  Run(30);
+  ASSERT_EQ(State(), BattleConfirmation);
+  const BattleConfirmationState& cs = mi().confirmationState;
+  EXPECT_TRUE(cs.isDefense);
+  EXPECT_EQ(cs.enemyParty, &P(Enemy, 1));
+  EXPECT_EQ(cs.playerParty, (std::vector<Party*>{&P(Player, 0)}));
+}
+
+TEST_F(SharedSpot, ComputerCampsOnASharedSpotMeetOnlyTheOtherCamp) {
+  mapHooks.makeBattleScene = nullptr;
+  Add(Player, 0);
+  Add(Enemy, 4, {Fighter}, Stays());
+  Add(Enemy, 1, {Soldier}, Moves({{true, 4}}));
+  Add(ThirdForce, 4, {Slime});
+  Start(FocusVertex, Enemy);
+  Run(17);
+  Run(30);
+  ASSERT_NE(Battle(), nullptr);
+  EXPECT_EQ(Battle()->battle.party[0], &P(Enemy, 1));
+  EXPECT_EQ(Battle()->battle.party[1], &P(ThirdForce, 0));
+  PlayTheBattleOut();
+}
+
 }  // namespace
 }  // namespace vs
