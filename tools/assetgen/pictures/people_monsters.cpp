@@ -132,14 +132,14 @@ void LizardSherman(cairo_t* cr) {
   Shaft(c, {482, 700}, {482, 150}, 5, wood);
   SpearHead(c, {482, 152}, 0, 64, 19, bone, false);
   for (int side : {-1, 1})
-    Piece(c, [&](cairo_t* c2) { Lock(c2, {482, 176}, {482 + side * 14.0, 236}, 13, side * -5.0); }, I(side < 0 ? 0xD9972B : m.extra1),
-          Cel{{2, 2}});
+    Piece(c, [&](cairo_t* c2) { Lock(c2, {482, 176}, {482 + side * 14.0, 236}, 13, side * -5.0); },
+          I(side < 0 ? 0xD9972B : m.extra1), Cel{{2, 2}});
   for (int i = 0; i < 3; ++i)
     Piece(c, [&](cairo_t* c2) { EllipsePath(c2, {482, 166.0 + i * 11}, 7, 5.5); }, bone, Cel{{1, 1}});
   // Hunched body in the robe: the shoulders high, the hem in the fade.
   Piece(c, [](cairo_t* c2) {
-    Smooth(c2, {{376, 300, true}, {420, 286}, {466, 294, true}, {482, 360}, {484, 470}, {492, 690, true}, {350, 690, true}, {356, 470},
-                {360, 360}}, true);
+    Smooth(c2, {{376, 300, true}, {420, 286}, {466, 294, true}, {482, 360}, {484, 470}, {492, 690, true},
+                {350, 690, true}, {356, 470}, {360, 360}}, true);
   }, robe, Cel{{10, 4}});
   // Robe folds.
   Line(c, [](cairo_t* c2) { Smooth(c2, {{380, 470}, {376, 560}, {372, 680}}, false); }, cast::Outline(m.extra1), 2);
@@ -147,11 +147,13 @@ void LizardSherman(cairo_t* cr) {
   // The tail, out from under the hem and curled round in front of it.
   Piece(c, [](cairo_t* c2) { Lock(c2, {490, 612}, {350, 556}, 44, -32); }, scales, soft);
   // The belly scales in the robe's opening, banded.
-  Piece(c, [](cairo_t* c2) { Smooth(c2, {{402, 296, true}, {444, 296, true}, {452, 420}, {424, 472, true}, {396, 420}}, true); }, belly,
-        Cel{{4, 2}});
+  Piece(c, [](cairo_t* c2) {
+    Smooth(c2, {{402, 296, true}, {444, 296, true}, {452, 420}, {424, 472, true}, {396, 420}}, true);
+  }, belly, Cel{{4, 2}});
   for (int i = 0; i < 4; ++i) {
     const double y = 330 + i * 34.0, hw = 22 - i * 3.0;
-    Line(c, [&](cairo_t* c2) { Smooth(c2, {{424 - hw, y}, {424, y + 6}, {424 + hw, y}}, false); }, cast::Outline(m.shade), 1.5, 0.7);
+    Line(c, [&](cairo_t* c2) { Smooth(c2, {{424 - hw, y}, {424, y + 6}, {424 + hw, y}}, false); },
+         cast::Outline(m.shade), 1.5, 0.7);
   }
   // A sash of bone beads across the chest.
   for (int i = 0; i < 9; ++i) {
@@ -163,7 +165,8 @@ void LizardSherman(cairo_t* cr) {
   Piece(c, [](cairo_t* c2) { Capsule(c2, {456, 312}, {476, 410}, 21, 17); }, robe, Cel{{5, 3}});
   Piece(c, [](cairo_t* c2) { EllipsePath(c2, {482, 424}, 13, 12); }, scales);
   for (int k = 0; k < 3; ++k)
-    Piece(c, [&](cairo_t* c2) { Lock(c2, {471, 418.0 + k * 8}, {466, 426.0 + k * 8}, 5, 0); }, bone, Cel{{0, 0}, nullptr, nullptr, 0.6});
+    Piece(c, [&](cairo_t* c2) { Lock(c2, {471, 418.0 + k * 8}, {466, 426.0 + k * 8}, 5, 0); }, bone,
+          Cel{{0, 0}, nullptr, nullptr, 0.6});
   // The raised arm, the curse in its claw.
   Glow(cr, {290, 250}, 70, m.extra3, 0.7);
   Piece(c, [](cairo_t* c2) { Capsule(c2, {382, 312}, {334, 352}, 21, 17); }, robe, Cel{{5, 3}});
@@ -171,8 +174,9 @@ void LizardSherman(cairo_t* cr) {
   Piece(c, [](cairo_t* c2) { EllipsePath(c2, {300, 272}, 14, 12); }, scales);
   for (int k = 0; k < 4; ++k) {
     const double a = -2.2 + k * 0.42;
-    Piece(c, [&](cairo_t* c2) { Lock(c2, {300 + 12 * std::cos(a), 272 + 12 * std::sin(a)}, {300 + 27 * std::cos(a), 272 + 27 * std::sin(a)}, 6, 2); },
-          bone, Cel{{0, 0}, nullptr, nullptr, 0.6});
+    const P dir = {std::cos(a), std::sin(a)};
+    Piece(c, [&](cairo_t* c2) { Lock(c2, P{300, 272} + dir * 12, P{300, 272} + dir * 27, 6, 2); }, bone,
+          Cel{{0, 0}, nullptr, nullptr, 0.6});
   }
   // The curse: wisps rising from the claw.
   for (int k = 0; k < 3; ++k) {
@@ -182,8 +186,8 @@ void LizardSherman(cairo_t* cr) {
   }
   // The head, turned to the raised claw: a long snout thrust forward and low.
   Piece(c, [](cairo_t* c2) {
-    Smooth(c2, {{398, 204}, {442, 198}, {470, 226}, {468, 268}, {442, 300}, {384, 298}, {340, 284, true}, {334, 266, true}, {360, 244},
-                {382, 222}}, true);
+    Smooth(c2, {{398, 204}, {442, 198}, {470, 226}, {468, 268}, {442, 300}, {384, 298}, {340, 284, true},
+                {334, 266, true}, {360, 244}, {382, 222}}, true);
   }, scales, Cel{{8, 5}});
   Line(c, [](cairo_t* c2) { Smooth(c2, {{340, 280}, {384, 288}, {428, 284}}, false); }, cast::Outline(m.body), 2.5);
   cairo_new_path(cr);
@@ -194,7 +198,7 @@ void LizardSherman(cairo_t* cr) {
   for (auto [x, y] : {std::pair{420.0, 214.0}, {440.0, 226.0}, {452.0, 248.0}, {380.0, 246.0}, {396.0, 262.0}}) {
     cairo_new_path(cr);
     EllipsePath(cr, {x, y}, 4, 3);
-    Set(cr, m.body == 0 ? 0 : cast::Outline(m.body), 0.5);
+    Set(cr, cast::Outline(m.body), 0.5);
     cairo_fill(cr);
   }
   SlitEye(c, {414, 240}, 11, m.eyes, -0.15);
@@ -202,10 +206,12 @@ void LizardSherman(cairo_t* cr) {
   for (int i = 0; i < 7; ++i) {
     const Hex col = i % 2 ? 0xD9972B : m.extra1;
     const double x = 392 + i * 11.0;
-    Piece(c, [&](cairo_t* c2) { Lock(c2, {x, 212}, {352.0 + i * 22, 136.0 + std::abs(i - 3) * 10}, 17, -3); }, I(col), Cel{{2, 2}});
+    Piece(c, [&](cairo_t* c2) { Lock(c2, {x, 212}, {352.0 + i * 22, 136.0 + std::abs(i - 3) * 10}, 17, -3); }, I(col),
+          Cel{{2, 2}});
   }
   for (int i = 0; i < 6; ++i)
-    Piece(c, [&](cairo_t* c2) { EllipsePath(c2, {394.0 + i * 12, 212.0 - (i == 0 || i == 5) * 2}, 5, 5); }, bone, Cel{{1, 1}});
+    Piece(c, [&](cairo_t* c2) { EllipsePath(c2, {394.0 + i * 12, 212.0 - (i == 0 || i == 5) * 2}, 5, 5); }, bone,
+          Cel{{1, 1}});
 }
 
 void CandleLady(cairo_t* cr) {
