@@ -376,6 +376,30 @@ TEST_F(StatusFigures, NoFigureUnderAnyTextFrameOrCursorOfTheSheet) {
   }
 }
 
+// Every figure stands on the sheet's lit floor: the people, drawn knees up,
+// run into the fade at the frame's foot, where it has taken half their cover by
+// y 602; a monster drawn whole sets its base down there too rather than
+// floating above the floor on the backdrop.
+TEST(StatusFigureFrames, EveryFigureStandsOnTheFloor) {
+  constexpr int FloorRow = 598;
+  for (std::string_view name : StatusCharacter) {
+    auto bytes = platform::OpenEmbedded(ImgPath(name));
+    ASSERT_TRUE(bytes) << name;
+    const auto im = platform::DecodePNG(*bytes, false);
+    ASSERT_TRUE(im) << name;
+    int lowest = -1;  // the lowest row where the figure covers half the backdrop or more
+    for (int y = im->height - 1; y >= 0 && lowest < 0; --y) {
+      for (int x = 0; x < im->width; ++x) {
+        if (im->pixels[(static_cast<std::size_t>(y) * im->width + x) * 4 + 3] >= 128) {
+          lowest = y;
+          break;
+        }
+      }
+    }
+    EXPECT_GE(lowest, FloorRow) << name << " ends at y " << lowest << ", above the floor";
+  }
+}
+
 // A tiny picture file of one premultiplied colour.
 std::vector<std::uint8_t> SolidPng(int w, int h, platform::Color c) {
   std::vector<std::uint8_t> px;

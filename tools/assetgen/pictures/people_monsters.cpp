@@ -120,40 +120,98 @@ void SquidMan(cairo_t* cr) {
   }
 }
 
+// Drawn at frame size: a lizard as tall as the people, hunched in its robe,
+// the staff-spear upright in one claw and a curse cupped in the other, raised
+// into the room above the orb rows; the tail curls round the hem.
 void LizardSherman(cairo_t* cr) {
   const auto& m = cast::MonsterOf("LizardSherman");
   Canvas c = MakeCanvas(cr);
-  Ink scales = I(m.body), belly = I(m.shade), robe = I(m.extra1), bone = I(m.extra2);
-  // Tail.
-  Piece(c, [](cairo_t* c2) { Lock(c2, {360, 560}, {445, 668}, 90, -30); }, scales);
-  // Curse glow and the staff-spear, held close to the body.
-  Glow(cr, {196, 170}, 96, m.extra3, 0.6);
-  Shaft(c, {196, 690}, {196, 150}, 8, I(0x6A5A3A));
-  SpearHead(c, {196, 150}, 0, 90, 26, bone, false);
-  // Hunched body in the robe.
+  Ink scales = I(m.body), belly = I(m.shade), robe = I(m.extra1), bone = I(m.extra2), wood = I(0x6A5A3A);
+  const Cel soft{{6, 4}};
+  // The staff-spear, upright at the side, bone head, feathers tied under it.
+  Shaft(c, {482, 700}, {482, 150}, 5, wood);
+  SpearHead(c, {482, 152}, 0, 64, 19, bone, false);
+  for (int side : {-1, 1})
+    Piece(c, [&](cairo_t* c2) { Lock(c2, {482, 176}, {482 + side * 14.0, 236}, 13, side * -5.0); },
+          I(side < 0 ? 0xD9972B : m.extra1), Cel{{2, 2}});
+  for (int i = 0; i < 3; ++i)
+    Piece(c, [&](cairo_t* c2) { EllipsePath(c2, {482, 166.0 + i * 11}, 7, 5.5); }, bone, Cel{{1, 1}});
+  // Hunched body in the robe: the shoulders high, the hem in the fade.
   Piece(c, [](cairo_t* c2) {
-    Smooth(c2, {{220, 250, true}, {400, 260}, {450, 420}, {440, 690, true}, {200, 690, true}, {190, 420}}, true);
-  }, robe, Cel{{14, 4}});
-  Piece(c, [](cairo_t* c2) { Smooth(c2, {{270, 280, true}, {360, 280, true}, {380, 460}, {310, 500}, {250, 460}}, true); }, belly);
-  // Bone beads.
+    Smooth(c2, {{376, 300, true}, {420, 286}, {466, 294, true}, {482, 360}, {484, 470}, {492, 690, true},
+                {350, 690, true}, {356, 470}, {360, 360}}, true);
+  }, robe, Cel{{10, 4}});
+  // Robe folds.
+  Line(c, [](cairo_t* c2) { Smooth(c2, {{380, 470}, {376, 560}, {372, 680}}, false); }, cast::Outline(m.extra1), 2);
+  Line(c, [](cairo_t* c2) { Smooth(c2, {{462, 480}, {468, 580}, {474, 680}}, false); }, cast::Outline(m.extra1), 2);
+  // The tail, out from under the hem and curled round in front of it.
+  Piece(c, [](cairo_t* c2) { Lock(c2, {490, 612}, {350, 556}, 44, -32); }, scales, soft);
+  // The belly scales in the robe's opening, banded.
+  Piece(c, [](cairo_t* c2) {
+    Smooth(c2, {{402, 296, true}, {444, 296, true}, {452, 420}, {424, 472, true}, {396, 420}}, true);
+  }, belly, Cel{{4, 2}});
+  for (int i = 0; i < 4; ++i) {
+    const double y = 330 + i * 34.0, hw = 22 - i * 3.0;
+    Line(c, [&](cairo_t* c2) { Smooth(c2, {{424 - hw, y}, {424, y + 6}, {424 + hw, y}}, false); },
+         cast::Outline(m.shade), 1.5, 0.7);
+  }
+  // A sash of bone beads across the chest.
   for (int i = 0; i < 9; ++i) {
-    P b = {230.0 + i * 22, 300 + 40 * std::sin(i / 8.0 * kPi)};
-    Piece(c, [&](cairo_t* c2) { EllipsePath(c2, b, 9, 12); }, bone, Cel{{2, 2}});
+    const double t = i / 8.0;
+    P b = {384 + t * 86, 318 + 40 * std::sin(t * kPi)};
+    Piece(c, [&](cairo_t* c2) { EllipsePath(c2, b, 6.5, 8.5); }, bone, Cel{{1.5, 1.5}});
   }
-  // Arm holding the spear.
-  Piece(c, [](cairo_t* c2) { Capsule(c2, {250, 300}, {206, 420}, 34, 26); }, robe);
-  Piece(c, [](cairo_t* c2) { EllipsePath(c2, {198, 420}, 26, 22); }, scales);
-  // Head: a long snout, low and forward.
+  // The arm at the spear: a wide sleeve, the claw round the shaft.
+  Piece(c, [](cairo_t* c2) { Capsule(c2, {456, 312}, {476, 410}, 21, 17); }, robe, Cel{{5, 3}});
+  Piece(c, [](cairo_t* c2) { EllipsePath(c2, {482, 424}, 13, 12); }, scales);
+  for (int k = 0; k < 3; ++k)
+    Piece(c, [&](cairo_t* c2) { Lock(c2, {471, 418.0 + k * 8}, {466, 426.0 + k * 8}, 5, 0); }, bone,
+          Cel{{0, 0}, nullptr, nullptr, 0.6});
+  // The raised arm, the curse in its claw.
+  Glow(cr, {290, 250}, 70, m.extra3, 0.7);
+  Piece(c, [](cairo_t* c2) { Capsule(c2, {382, 312}, {334, 352}, 21, 17); }, robe, Cel{{5, 3}});
+  Piece(c, [](cairo_t* c2) { Capsule(c2, {334, 352}, {302, 282}, 13, 10); }, scales, soft);
+  Piece(c, [](cairo_t* c2) { EllipsePath(c2, {300, 272}, 14, 12); }, scales);
+  for (int k = 0; k < 4; ++k) {
+    const double a = -2.2 + k * 0.42;
+    const P dir = {std::cos(a), std::sin(a)};
+    Piece(c, [&](cairo_t* c2) { Lock(c2, P{300, 272} + dir * 12, P{300, 272} + dir * 27, 6, 2); }, bone,
+          Cel{{0, 0}, nullptr, nullptr, 0.6});
+  }
+  // The curse: wisps rising from the claw.
+  for (int k = 0; k < 3; ++k) {
+    Line(c, [&](cairo_t* c2) {
+      Smooth(c2, {{292.0 + k * 8, 252}, {276.0 + k * 12, 226}, {296.0 + k * 6, 202}, {284.0 + k * 10, 180}}, false);
+    }, 0xD8C0FF, 2.5, 0.8);
+  }
+  // The head, turned to the raised claw: a long snout thrust forward and low.
   Piece(c, [](cairo_t* c2) {
-    Smooth(c2, {{230, 150, true}, {300, 110}, {370, 140}, {390, 210}, {340, 270}, {250, 250}, {170, 230, true}, {180, 190}}, true);
-  }, scales, Cel{{12, 8}});
-  Line(c, [](cairo_t* c2) { Smooth(c2, {{176, 226}, {250, 236}, {320, 230}}, false); }, cast::Outline(m.body), 3);
-  SlitEye(c, {300, 170}, 14, m.eyes, 0);
-  // Feather headdress.
-  for (int i = 0; i < 5; ++i) {
-    Hex col = i % 2 ? 0xD9972B : m.extra1;
-    Piece(c, [&](cairo_t* c2) { Lock(c2, {300.0 + i * 16, 120}, {250.0 + i * 40, 10.0 + (i % 2) * 20}, 26, -6); }, I(col), Cel{{2, 2}});
+    Smooth(c2, {{398, 204}, {442, 198}, {470, 226}, {468, 268}, {442, 300}, {384, 298}, {340, 284, true},
+                {334, 266, true}, {360, 244}, {382, 222}}, true);
+  }, scales, Cel{{8, 5}});
+  Line(c, [](cairo_t* c2) { Smooth(c2, {{340, 280}, {384, 288}, {428, 284}}, false); }, cast::Outline(m.body), 2.5);
+  cairo_new_path(cr);
+  EllipsePath(cr, {346, 266}, 3, 2.2);
+  Set(cr, cast::Outline(m.body));
+  cairo_fill(cr);
+  // Scale spots on the crown and snout.
+  for (auto [x, y] : {std::pair{420.0, 214.0}, {440.0, 226.0}, {452.0, 248.0}, {380.0, 246.0}, {396.0, 262.0}}) {
+    cairo_new_path(cr);
+    EllipsePath(cr, {x, y}, 4, 3);
+    Set(cr, cast::Outline(m.body), 0.5);
+    cairo_fill(cr);
   }
+  SlitEye(c, {414, 240}, 11, m.eyes, -0.15);
+  // The feather headdress on a band of bone beads.
+  for (int i = 0; i < 7; ++i) {
+    const Hex col = i % 2 ? 0xD9972B : m.extra1;
+    const double x = 392 + i * 11.0;
+    Piece(c, [&](cairo_t* c2) { Lock(c2, {x, 212}, {352.0 + i * 22, 136.0 + std::abs(i - 3) * 10}, 17, -3); }, I(col),
+          Cel{{2, 2}});
+  }
+  for (int i = 0; i < 6; ++i)
+    Piece(c, [&](cairo_t* c2) { EllipsePath(c2, {394.0 + i * 12, 212.0 - (i == 0 || i == 5) * 2}, 5, 5); }, bone,
+          Cel{{1, 1}});
 }
 
 void CandleLady(cairo_t* cr) {
@@ -239,11 +297,14 @@ void PaintMonsterFigure(cairo_t* cr, const std::string& stem) {
     const char* stem;
     void (*paint)(cairo_t*);
     double scale;
-    double ground;  // where the drawing's bottom line lands: the small ones sit above the fade
+    // Where the drawing's bottom line lands: the tall ones run into the fade
+    // like the people; the small ones, drawn whole, sit down on the lit floor
+    // in it (the backdrop's glow), their bases half faded.
+    double ground;
   };
   static const Placement kPlacements[] = {
-      {"Slime", Slime, 0.5, 592},           {"SquidMan", SquidMan, 0.72, 675},  {"LizardSherman", LizardSherman, 0.72, 675},
-      {"CandleLady", CandleLady, 0.72, 675}, {"KillerRabbit", KillerRabbit, 0.5, 598},
+      {"Slime", Slime, 0.5, 636},           {"SquidMan", SquidMan, 0.72, 675},  {"LizardSherman", LizardSherman, 1.0, 675},
+      {"CandleLady", CandleLady, 0.72, 675}, {"KillerRabbit", KillerRabbit, 0.5, 636},
   };
   for (const Placement& p : kPlacements) {
     if (stem != p.stem) continue;

@@ -13,6 +13,7 @@
 #include "pictures/draw.h"
 #include "pictures/picture.h"
 #include "pictures/text.h"
+#include "pictures/tips_game.h"
 #include "pictures/ui_style.h"
 
 namespace assetgen {
@@ -46,14 +47,10 @@ TextStyle Light(double size, Color c = Hex(0xF2EAD6)) {
   return t;
 }
 
+// A page's picture; its texts are the page's tips::PageText.
 struct Page {
-  std::string title;
-  // Each paragraph marks with '|' where a line may break between its phrases
-  // (after 、。 and between 」「 it may anyway); the marks are not drawn.
-  std::vector<std::string> paragraphs;
-  std::string caption;                         // under the picture
-  std::function<void(cairo_t*)> picture;       // drawn inside the inset
-  bool cutOut = false;                         // a cut-out of a bigger screen, cropped by the inset
+  std::function<void(cairo_t*)> picture;  // drawn inside the inset
+  bool cutOut = false;                    // a cut-out of a bigger screen, cropped by the inset
 };
 
 // The ink of a page's picture, drawn unclipped on a scratch sheet: every
@@ -87,7 +84,7 @@ void CheckInsideInset(const std::string& name, const Page& p, int w, int h) {
   }
 }
 
-void Sheet(cairo_t* cr, int w, int h, int index, const Page& p) {
+void Sheet(cairo_t* cr, int w, int h, int index, const tips::PageText& text, const Page& p) {
   char name[16];
   std::snprintf(name, sizeof name, "Tips_%02d", index);
   if (!p.cutOut) CheckInsideInset(name, p, w, h);
@@ -107,7 +104,7 @@ void Sheet(cairo_t* cr, int w, int h, int index, const Page& p) {
   DrawTextCentered(cr, "TIPS", 124, 72, tab);
   TextStyle head = Body(38);
   head.color = Hex(0x1C2C52);
-  DrawText(cr, p.title, 196, 86, head);
+  DrawText(cr, text.title, 196, 86, head);
   Rule(cr, 72, 110, 1136, 1.5, Hex(0xB89040));
   // Paragraphs, broken between phrases only. The laid-out lines are checked
   // on their own, so a text edit that would split a word stops the build.
@@ -115,8 +112,8 @@ void Sheet(cairo_t* cr, int w, int h, int index, const Page& p) {
   const MeasureFn width = [&body](const std::string& line) { return MeasureText(line, body).advance; };
   double y = kTextTop;
   int line = 1;
-  for (std::size_t k = 0; k < p.paragraphs.size(); ++k) {
-    const std::string& para = p.paragraphs[k];
+  for (std::size_t k = 0; k < text.paragraphs.size(); ++k) {
+    const std::string& para = text.paragraphs[k];
     const std::string where = "paragraph " + std::to_string(k + 1) + ": ";
     const Wrapped w = WrapText(para, body, kTextWidth);
     if (!w.fault.empty()) {
@@ -145,12 +142,12 @@ void Sheet(cairo_t* cr, int w, int h, int index, const Page& p) {
   SetColor(cr, Hex(0x8A6A2A));
   cairo_set_line_width(cr, 2);
   cairo_stroke(cr);
-  if (!p.caption.empty()) {
-    DrawTextAligned(cr, p.caption, kIx + kIw / 2, kIy + kIh + 30, Body(17, kBrown), Align::Center);
+  if (!text.caption.empty()) {
+    DrawTextAligned(cr, text.caption, kIx + kIw / 2, kIy + kIh + 30, Body(17, kBrown), Align::Center);
   }
   // Footer.
   Rule(cr, 72, 638, 1136, 1, Hex(0xB89040));
-  DrawText(cr, "左右キー／LRキー：ページ切替　キャンセルキー：戻る", 84, 670, Body(18, kBrown));
+  DrawText(cr, tips::kFooter, 84, 670, Body(18, kBrown));
   TextStyle num = Body(20, kBrown);
   DrawTextAligned(cr, std::to_string(index + 1) + " / 16", 1196, 670, num, Align::Right);
 }
@@ -268,35 +265,26 @@ std::vector<Page> Pages() {
   std::vector<Page> p;
   const double cx = kIx + kIw / 2;
 
-  p.push_back({"基本操作",
-               {"決定キーで|決定、キャンセルキーで|取り消したり、前の画面に|戻ったりします。",
-                "サブキーは|マップで|全体メニューを|開くなど、便利な機能に|使います。スキップキーは|イベントのスキップや|早送りに|使います。",
-                "Lキー・Rキーで|部隊や|ユニットを|切り替えます。ゲームパッドにも|対応しており、キーの|割り当ては|「設定」で|いつでも|変更できます。",
-                "スキップキーと|Lキーと|Rキーを|同時に|押すと、タイトル画面に|戻ります。"},
-               "初期設定のキー割り当て",
-               [](cairo_t* cr) {
-                 // Named as the settings screen names the default keys.
+  p.push_back({[](cairo_t* cr) {
+                 // Named as the settings screen names the default keys: the
+                 // first four stacked, L and R side by side.
                  const double x = kIx + 40, y0 = kIy + 28;
-                 Keycap(cr, x, y0, 60, "Z", "決定キー");
-                 Keycap(cr, x, y0 + 56, 60, "X", "キャンセルキー");
-                 Keycap(cr, x, y0 + 112, 60, "C", "サブキー");
-                 Keycap(cr, x, y0 + 168, 124, "ShiftLeft", "スキップキー");
-                 Keycap(cr, x, y0 + 224, 60, "A", "Lキー");
-                 Keycap(cr, x + 220, y0 + 224, 60, "S", "Rキー");
+                 for (std::size_t i = 0; i < tips::kButtonKeys.size(); ++i) {
+                   const tips::KeyCap& k = tips::kButtonKeys[i];
+                   const double w = std::max(60.0, std::ceil(MeasureText(k.key, Body(20)).advance) + 26);
+                   const double kx = i < 4 ? x : x + 220.0 * static_cast<double>(i - 4);
+                   Keycap(cr, kx, y0 + 56.0 * static_cast<double>(std::min<std::size_t>(i, 4)), w, k.key, k.button);
+                 }
+                 // Up, Right, Down, Left as the cross of arrow keys.
                  const double ax = x + 10, ay = y0 + 290;
-                 Keycap(cr, ax + 52, ay, 46, "↑", "");
-                 Keycap(cr, ax, ay + 52, 46, "←", "");
-                 Keycap(cr, ax + 52, ay + 52, 46, "↓", "");
-                 Keycap(cr, ax + 104, ay + 52, 46, "→", "");
-                 Label(cr, "方向キー：カーソル移動", ax + 172, ay + 82, 19);
+                 const double at[4][2] = {{52, 0}, {104, 52}, {52, 52}, {0, 52}};
+                 for (std::size_t i = 0; i < tips::kArrowKeys.size() && i < 4; ++i) {
+                   Keycap(cr, ax + at[i][0], ay + at[i][1], 46, tips::kArrowKeys[i].arrow, "");
+                 }
+                 Label(cr, tips::kArrowsLabel, ax + 172, ay + 82, 19);
                }});
 
-  p.push_back({"戦略マップ",
-               {"マップは|「地点」と、地点どうしを|結ぶ|「ルート」で|できています。部隊は|1回の|移動で、となりの|地点へ|ルートを|1本だけ|進めます。",
-                "青い盾は|自軍の|部隊、赤い盾は|敵軍、緑の盾は|山賊や|野生の|魔物などの|第三勢力です。王冠の|ついた盾は|ボスの|部隊です。",
-                "城壁に|囲まれた|地点は|「拠点」です。旗の|立つ地点は|出撃地点、星の|地点は|目的地です。"},
-               "地点・ルート・部隊",
-               [cx](cairo_t* cr) {
+  p.push_back({[cx](cairo_t* cr) {
                  const double y = kIy;
                  Road(cr, kIx + 90, y + 360, kIx + 230, y + 250);
                  Road(cr, kIx + 230, y + 250, kIx + 400, y + 300);
@@ -321,12 +309,7 @@ std::vector<Page> Pages() {
                  (void)cx;
                }});
 
-  p.push_back({"フェイズとターン",
-               {"1ターンは|「自軍フェイズ」「敵軍フェイズ」「第三勢力フェイズ」の|順に|進みます。",
-                "自軍フェイズでは|部隊を|選び、「移動」か|「待機」を|命じます。どの部隊も、1フェイズに|1回だけ|行動できます。",
-                "行動を|終えたら、サブキーで|全体メニューを|開いて|「ターン終了」を|選びましょう。全体メニューでは|目標と|目標ターン、現在の|ターンも|確かめられます。"},
-               "フェイズは三つの陣営で順番に回ります",
-               [cx](cairo_t* cr) {
+  p.push_back({[cx](cairo_t* cr) {
                  Band(cr, kIx + 20, kIy + 60, kIw - 40, 46, Hex(0x3576D0), "PLAYER PHASE");
                  Band(cr, kIx + 20, kIy + 190, kIw - 40, 46, Hex(0xA8243A), "ENEMY PHASE");
                  Band(cr, kIx + 20, kIy + 320, kIw - 40, 46, Hex(0x6F8F3A), "OTHER PHASE");
@@ -340,12 +323,7 @@ std::vector<Page> Pages() {
                  Label(cr, "次のターンへ", kIx + kIw - 70, kIy + 420, 17, Hex(0xF2EAD6), Align::Right);
                }});
 
-  p.push_back({"拠点と回復",
-               {"拠点に|いる|部隊は、フェイズの|始めに|HPが|最大値の|10％回復し、アーツの|使用回数も|少し|戻ります。",
-                "拠点で|「待機」するか、動かずに|ターンを|終えると、さらに|HPが|25％回復し、状態異常も|軽くなります。拠点で|迎え撃つと、受ける|ダメージが|1割減ります。",
-                "倒れた|味方は、拠点で|フェイズの|始めを|迎えるたびに|赤い|数字が|減り、0になると|復活します。倒れるたびに|復活までの|時間は|長くなります。"},
-               "拠点で休む部隊と、復活を待つ味方",
-               [cx](cairo_t* cr) {
+  p.push_back({[cx](cairo_t* cr) {
                  Tile(cr, "MapTip_VertexStrong", cx, kIy + 150, 2.0);
                  Marker(cr, "MapTip_Player1", cx, kIy + 150, 1.6);
                  for (int i = 0; i < 5; ++i) {
@@ -358,40 +336,35 @@ std::vector<Page> Pages() {
                    DrawPiece(cr, "MapEffect_Heal", -6.5 - 13 * (3 + i % 3), -6.5);
                    cairo_restore(cr);
                  }
-                 Label(cr, "HP ＋10％", cx + 100, kIy + 150, 24, Hex(0xB8FF90));
-                 MiniPlate(cr, kIx + 150, kIy + 280, "テッド", "Class_Fighter", 0.8, Hex(0x3576D0));
-                 MiniPlate(cr, kIx + 150, kIy + 330, "シドニー", "Class_Hunter", 0.0, Hex(0x3576D0), 2);
+                 Label(cr, "HP ＋" + std::to_string(tips::kStrongSpotHeal) + "％", cx + 100, kIy + 150, 24, Hex(0xB8FF90));
+                 for (std::size_t i = 0; i < tips::kRestingPlates.size(); ++i) {
+                   const tips::Plate& u = tips::kRestingPlates[i];
+                   MiniPlate(cr, kIx + 150, kIy + 280 + 50.0 * static_cast<double>(i), u.name, u.classIcon, u.hp, Hex(0x3576D0),
+                             u.comeback);
+                 }
                  Label(cr, "復活まで", kIx + 392, kIy + 395, 16, Hex(0xFFB0B0));
                }});
 
-  p.push_back({"攻撃と迎撃",
-               {"ほかの|陣営の|部隊が|いる|地点へ|移動すると|戦闘になり、その前に|確認画面が|開きます。",
-                "確認画面では、決定キーで|2人を|選ぶと|隊列を|入れ替えられます。準備が|できたら|「攻撃開始」を|選ぶか、サブキーで|戦闘を|始めます。キャンセルキーで|移動を|取り消せます。",
-                "攻め込まれた|ときは、迎え撃つ|部隊を|左右キーで|選べます。攻め込んだ|側が|勝ち、その地点に|敵が|残っていなければ、部隊は|その地点へ|進みます。"},
-               "戦闘の確認画面",
-               [](cairo_t* cr) {
+  p.push_back({[](cairo_t* cr) {
                  const double s = 0.62;
                  const double ox = kIx + 264 - 640 * s, oy = kIy + 100 - 28 * s;
                  DrawPiece(cr, "MapUI_AttackConfirm", ox, oy, s);
                  cairo_save(cr);
                  cairo_translate(cr, ox, oy);
                  cairo_scale(cr, s, s);
-                 const char* names[] = {"ディーン", "テッド", "シドニー"};
-                 const char* icons[] = {"Class_Hero", "Class_Fighter", "Class_Hunter"};
-                 for (int i = 0; i < 3; ++i) {
-                   MiniPlate(cr, 270, 114 + 50 * i, "山賊", "Class_Fighter", 0.9, Hex(0xA8243A), 0, 300);
-                   MiniPlate(cr, 710, 114 + 50 * i, names[i], icons[i], 1.0, Hex(0x3576D0), 0, 300);
+                 for (std::size_t i = 0; i < tips::kDefenders.size(); ++i) {
+                   const tips::Plate& u = tips::kDefenders[i];
+                   MiniPlate(cr, 270, 114 + 50.0 * static_cast<double>(i), u.name, u.classIcon, u.hp, Hex(0xA8243A), 0, 300);
+                 }
+                 for (std::size_t i = 0; i < tips::kAttackers.size(); ++i) {
+                   const tips::Plate& u = tips::kAttackers[i];
+                   MiniPlate(cr, 710, 114 + 50.0 * static_cast<double>(i), u.name, u.classIcon, u.hp, Hex(0x3576D0), 0, 300);
                  }
                  cairo_restore(cr);
                }});
   p.back().cutOut = true;
 
-  p.push_back({"戦闘の流れ",
-               {"戦闘では、ふつうは|攻め込んだ|部隊が|先攻です。先攻の|部隊の全員が|1回ずつ|行動し、続いて|後攻の|部隊の全員が|1回ずつ|反撃して、戦闘は|終わります。",
-                "味方の|番には、ユニットごとに|武器と|アーツ、攻撃する相手を|選びます。どちらかの|部隊が|全滅すると、その時点で|戦闘は|終わります。",
-                "戦闘中に|スキップキーを|押すと|加速モードに|なり、2倍の|速さで|進みます。"},
-               "先攻がすべて動いてから、後攻が反撃します",
-               [cx](cairo_t* cr) {
+  p.push_back({[cx](cairo_t* cr) {
                  Label(cr, "先攻", kIx + 120, kIy + 60, 24, Hex(0xFFD870), Align::Center);
                  Label(cr, "後攻", kIx + kIw - 120, kIy + 60, 24, Hex(0xFFD870), Align::Center);
                  for (int i = 0; i < 3; ++i) {
@@ -409,133 +382,99 @@ std::vector<Page> Pages() {
                  DrawPiece(cr, "MapUI_HighSpeed", cx - 30, kIy + 382);
                }});
 
-  p.push_back({"サポート技能",
-               {"戦闘の|始めに、部隊の|中から|人間の|ユニットを|1人選ぶと、その職業の|サポート技能が|戦闘の間ずっと働きます。",
-                "選んだ|ユニットが|倒れたり|スタンしたりすると、その間は|効果が|なくなります。",
-                "敵の|顔ぶれと|戦い方に|合わせて|選びましょう。"},
-               "職業とサポート技能",
-               [](cairo_t* cr) {
-                 struct Row {
-                   const char* icon;
-                   const char* name;
-                   const char* what;
-                 };
-                 const Row rows[] = {{"Class_Hero", "インファイト", "互いの攻撃が必中、自身の威力1.5倍"},
-                                     {"Class_Fighter", "意気軒昂", "味方の物理攻撃の威力1.25倍"},
-                                     {"Class_Soldier", "一撃離脱", "被弾率0.75倍、反撃系スキル無効"},
-                                     {"Class_Guard", "ブロック", "かばう発動率1.5倍、被害0.75倍"},
-                                     {"Class_Hunter", "反応射撃", "25％で敵の攻撃を封じる"},
-                                     {"Class_Assassin", "待ち伏せ", "迎撃時でも先制攻撃"},
-                                     {"Class_Mage", "魔力解放", "味方の魔法攻撃の威力1.25倍"},
-                                     {"Class_Alchemist", "生命力回復", "戦闘後にHP1/8回復、状態異常回復"}};
-                 for (int i = 0; i < 8; ++i) {
-                   const double y = kIy + 24 + i * 52;
+  p.push_back({[](cairo_t* cr) {
+                 for (std::size_t i = 0; i < tips::kSupports.size(); ++i) {
+                   const tips::SupportRow& row = tips::kSupports[i];
+                   const double y = kIy + 24 + 52.0 * static_cast<double>(i);
                    if (i % 2 == 0) {
                      cairo_rectangle(cr, kIx + 10, y - 6, kIw - 20, 50);
                      SetColor(cr, Color{1, 1, 1, 0.04});
                      cairo_fill(cr);
                    }
-                   DrawPiece(cr, rows[i].icon, kIx + 20, y + 2);
-                   Label(cr, rows[i].name, kIx + 66, y + 26, 19, Hex(0xFFD870));
-                   Label(cr, rows[i].what, kIx + 196, y + 26, 16);
+                   DrawPiece(cr, row.classIcon, kIx + 20, y + 2);
+                   Label(cr, row.name, kIx + 66, y + 26, 19, Hex(0xFFD870));
+                   Label(cr, row.what, kIx + 204, y + 26, 16);
                  }
                }});
 
-  p.push_back({"アーツ",
-               {"アーツは|武器ごとの|技です。使うたびに|使用回数が減り、その回数は|ミッションが|終わるまで|持ち越されます。",
-                "使用回数の|上限は、その武器の|ランクが|上がるほど|増えます。拠点で|フェイズの|始めを|迎えると、回数の一部が|戻ります。",
-                "武器は|左右キーで|切り替えます。物理の|アーツは|筋力と守備で、魔法の|アーツは|魔力と魔防で|ダメージが決まります。"},
-               "武器を切り替えて、アーツを選ぶ",
-               [](cairo_t* cr) {
+  p.push_back({[](cairo_t* cr) {
                  const double x = kIx + 40, y = kIy + 40;
                  Window(cr, x - 14, y - 14, kIw - 52, 300, 10);
-                 DrawPiece(cr, "Arm_Sword", x + 330, y + 4);
+                 // The battle's art menu: the weapon between its arrows, each
+                 // art with its uses left and its most, the cursor's row in
+                 // vermilion as the menu draws it.
+                 const tips::ArtMenu& menu = tips::kArtMenu;
+                 DrawPiece(cr, menu.weaponIcon, x + 330, y + 4);
                  DrawPiece(cr, "UI_CursorLeft", x + 305, y + 24);
                  DrawPiece(cr, "UI_CursorRight", x + 385, y + 24);
-                 Label(cr, "剣", x + 420, y + 40, 22);
-                 const char* arts[] = {"斬撃", "二段斬り", "渾身斬り"};
-                 const char* uses[] = {"6 / 6", "3 / 4", "0 / 2"};
-                 for (int i = 0; i < 3; ++i) {
-                   const Color c = i == 1 ? Hex(0xFF8331) : (i == 2 ? Hex(0x8A8A8A) : Hex(0xFFFFFF));
-                   Label(cr, arts[i], x + 10, y + 100 + i * 46, 24, c);
+                 Label(cr, menu.weapon, x + 420, y + 40, 22);
+                 for (std::size_t i = 0; i < menu.arts.size(); ++i) {
+                   const tips::ArtUse& a = menu.arts[i];
+                   const Color c = static_cast<int>(i) == menu.chosen ? Hex(0xFF8331) : Hex(0xFFFFFF);
+                   const double by = y + 100 + 46.0 * static_cast<double>(i);
+                   Label(cr, a.name, x + 10, by, 24, c);
                    TextStyle n;
                    n.font = Font::Figure;
                    n.size = 32;
                    n.color = c;
-                   DrawTextAligned(cr, uses[i], x + 420, y + 100 + i * 46, n, Align::Right);
+                   DrawTextAligned(cr, std::to_string(a.left), x + 342, by, n, Align::Right);
+                   Label(cr, "/", x + 352, by - 3, 24, c);
+                   DrawTextAligned(cr, std::to_string(a.max), x + 410, by, n, Align::Right);
                  }
-                 Label(cr, "残り回数 / 上限", x + 420, y + 260, 16, Hex(0xC8C0A8), Align::Right);
+                 Label(cr, "残り回数 / 上限", x + 410, y + 260, 16, Hex(0xC8C0A8), Align::Right);
                  const char* icons[] = {"Arm_Sword", "Arm_Axe", "Arm_Spear", "Arm_Bow", "Arm_Incantation", "Arm_Alchemy"};
                  for (int i = 0; i < 6; ++i) DrawPiece(cr, icons[i], kIx + 46 + i * 76, kIy + 360);
                }});
 
-  p.push_back({"武器ランク",
-               {"武器ランクは|D・C・B・Aの|4段階です。アーツを|使うたびに、その武器の|経験値が|たまります。",
-                "ミッションを|終えると|経験値に|応じて|ランクが|上がり、新しい|アーツを|覚えます。経験値300でC、600でB、900でAに|なります。",
-                "使える|武器は、職業の|オーブと|装備した|オーブで|決まります。"},
-               "ランクが上がるとアーツが増え、使用回数も増えます",
-               [](cairo_t* cr) {
-                 const char* ranks[] = {"D", "C", "B", "A"};
-                 const char* exp[] = {"0", "300", "600", "900"};
-                 for (int i = 0; i < 4; ++i) {
-                   const double x = kIx + 50 + i * 116, y = kIy + 80;
+  p.push_back({[](cairo_t* cr) {
+                 // Each rank and the experience that reaches it, over the arts
+                 // a weapon at that rank knows, one box per art marked with the
+                 // rank that teaches it; one weapon's arts named below.
+                 const std::vector<tips::RankStep>& steps = tips::kRankSteps;
+                 for (std::size_t i = 0; i < steps.size(); ++i) {
+                   const double x = kIx + 50 + 116.0 * static_cast<double>(i), y = kIy + 46;
                    Circle(cr, x + 30, y + 30, 30);
-                   SetRadial2(cr, x + 20, y + 18, 2, x + 30, y + 30, 31,
-                              {{0, Hex(0xFFF2C0)}, {0.6, i == 3 ? Hex(0xE2B340) : Hex(0xA8B0C0)}, {1, Hex(0x4A4A58)}});
+                   const Color metal = i + 1 == steps.size() ? Hex(0xE2B340) : Hex(0xA8B0C0);
+                   SetRadial2(cr, x + 20, y + 18, 2, x + 30, y + 30, 31, {{0, Hex(0xFFF2C0)}, {0.6, metal}, {1, Hex(0x4A4A58)}});
                    cairo_fill(cr);
-                   TextStyle t = Body(32, Hex(0x1A1A24));
-                   DrawTextCentered(cr, ranks[i], x + 30, y + 30, t);
-                   Label(cr, std::string("経験値") + exp[i], x + 30, y + 92, 15, Hex(0xE8DCC0), Align::Center);
-                   if (i < 3) Arrow(cr, x + 66, y + 30, x + 108, y + 30, Hex(0xE2B340));
-                   for (int k = 0; k <= i; ++k) {
-                     RoundRect(cr, x + 8, y + 120 + k * 30, 44, 22, 4);
+                   DrawTextCentered(cr, steps[i].letter, x + 30, y + 30, Body(32, Hex(0x1A1A24)));
+                   Label(cr, "経験値" + std::to_string(steps[i].exp), x + 30, y + 92, 15, Hex(0xE8DCC0), Align::Center);
+                   if (i + 1 < steps.size()) Arrow(cr, x + 66, y + 30, x + 108, y + 30, Hex(0xE2B340));
+                   for (std::size_t k = 0; k <= i; ++k) {
+                     const double by = y + 112 + 27.0 * static_cast<double>(k);
+                     RoundRect(cr, x + 8, by, 44, 22, 4);
                      SetColor(cr, Hex(0x3576D0, 0.85));
                      cairo_fill(cr);
+                     DrawTextCentered(cr, steps[k].letter, x + 30, by + 11, Light(14, Hex(0xE8F0FF)));
                    }
                  }
-                 Label(cr, "覚えているアーツ", kIx + kIw / 2, kIy + 350, 17, Hex(0xC8C0A8), Align::Center);
-                 DrawPiece(cr, "Arm_Spear", kIx + 200, kIy + 370);
-                 DrawPiece(cr, "Arm_Bow", kIx + 260, kIy + 370);
-                 DrawPiece(cr, "Arm_Axe", kIx + 320, kIy + 370);
+                 Label(cr, tips::kRankWeapon + "のアーツ", kIx + kIw / 2, kIy + 330, 17, Hex(0xC8C0A8), Align::Center);
+                 for (std::size_t k = 0; k < steps.size(); ++k) {
+                   const double x = kIx + 44 + 240.0 * static_cast<double>(k % 2);
+                   const double y = kIy + 372 + 36.0 * static_cast<double>(k / 2);
+                   Label(cr, steps[k].letter, x, y, 18, Hex(0xFFD870));
+                   Label(cr, steps[k].art, x + 26, y, 17);
+                 }
                }});
 
-  p.push_back({"状態異常",
-               {"攻撃や|スキルで、右の|七つの|状態異常に|かかることがあります。",
-                "スタン・ショック・封印は、戦闘が|終わると|治ります。",
-                "毒・マヒ・暗闇・呪いは|マップの|上でも|残りますが、フェイズの|始めに|自然に|治る|ことが|あります。拠点で|待機すると|治りが|早くなります。"},
-               "",
-               [](cairo_t* cr) {
-                 struct Row {
-                   const char* icon;
-                   const char* name;
-                   const char* what;
-                 };
-                 const Row rows[] = {{"Abnormity_Poisoned", "毒", "筋力と魔力が0.6倍になる"},
-                                     {"Abnormity_Paralyzed", "マヒ", "守備と魔防が0.5倍になる"},
-                                     {"Abnormity_Blinded", "暗闇", "命中率が半分になり、回避できない"},
-                                     {"Abnormity_Cursed", "呪い", "攻撃するたびに反動ダメージを受ける"},
-                                     {"Abnormity_Stunned", "スタン", "行動できず、回避もできない"},
-                                     {"Abnormity_Shocked", "ショック", "受けるダメージが1.5倍になる"},
-                                     {"Abnormity_Sealed3", "封印", "封印レベル以下のスキルが働かない"}};
-                 for (int i = 0; i < 7; ++i) {
-                   const double y = kIy + 28 + i * 60;
+  p.push_back({[](cairo_t* cr) {
+                 // The four that stay on the map above the rule, the three a
+                 // battle's end clears below it.
+                 for (std::size_t i = 0; i < tips::kStates.size(); ++i) {
+                   const tips::StateRow& row = tips::kStates[i];
+                   const double y = kIy + 28 + 60.0 * static_cast<double>(i);
                    if (i == 4) {
                      cairo_rectangle(cr, kIx + 16, y - 10, kIw - 32, 1.5);
                      SetColor(cr, Hex(0xE2B340, 0.6));
                      cairo_fill(cr);
                    }
-                   DrawPiece(cr, rows[i].icon, kIx + 24, y, 1.6);
-                   Label(cr, rows[i].name, kIx + 80, y + 28, 20, Hex(0xFFD870));
-                   Label(cr, rows[i].what, kIx + 170, y + 28, 17);
+                   DrawPiece(cr, row.icon, kIx + 24, y, 1.6);
+                   Label(cr, row.name, kIx + 80, y + 28, 20, Hex(0xFFD870));
+                   Label(cr, row.what, kIx + 170, y + 28, 17);
                  }
                }});
 
-  p.push_back({"スキルとオーブ",
-               {"スキルは、条件が|そろうと|自動で|働く|能力です。オーブには|それぞれ|スキルが|一つ|宿っています。",
-                "ユニットは|職業の|オーブと|固有の|オーブに|加えて、オーブを|3つまで|装備できます。同じ|オーブは|二つ装備できません。",
-                "人間の|ユニットは、ほかの|職業の|オーブを|装備すると、その職業の|武器も|使えるように|なります。オーブの装備は|ステータス画面で|行います。"},
-               "オーブの種類",
-               [](cairo_t* cr) {
+  p.push_back({[](cairo_t* cr) {
                  const double y = kIy + 60;
                  DrawPiece(cr, "Orb_Class", kIx + 40, y, 1.6);
                  Label(cr, "クラスオーブ", kIx + 140, y + 32, 22, Hex(0xFFD870));
@@ -548,44 +487,41 @@ std::vector<Page> Pages() {
                  Label(cr, "装備できる枠は3つ", kIx + 140, y + 302, 17);
                }});
 
-  p.push_back({"ユニットの成長",
-               {"ユニットの|レベルは、金貨を|払って|上げられます（最大LV20）。レベルが|高いほど、必要な金貨も|増えます。",
-                "アーツと|スキルの|レベル（最大5）は|「実戦値」で|上げます。実戦値は|敵との|戦闘で|手に入り、ミッションの|終わりに|受け取れます。",
-                "500ゴールドで、オーブと|実戦値の|使い方を|やり直せます。武器ランクは|そのままです。ミッション中は|成長できません。"},
-               "金貨でレベル、実戦値でアーツとスキル",
-               [](cairo_t* cr) {
-                 const double x = kIx + 40, y = kIy + 50;
+  p.push_back({[](cairo_t* cr) {
+                 const double x = kIx + 40, y = kIy + 76;
                  DrawPiece(cr, "Resource_Gold", x, y + 6, 1.6);
                  Label(cr, "金貨 → ユニットのレベル", x + 46, y + 30, 21, Hex(0xFFD700));
                  DrawPiece(cr, "Resource_BattlePoint", x, y + 86, 1.6);
                  Label(cr, "実戦値 → アーツ・スキルのレベル", x + 46, y + 110, 21, Hex(0xFF8331));
-                 Label(cr, "二段斬り", x, y + 200, 20);
+                 // An art's row as the status sheet lays it out: the name, its
+                 // level in boxes, the explanation, and on its line the price
+                 // of the next level ending where the boxes end.
+                 const tips::GrowthRow& row = tips::kGrowthRow;
+                 const double bar = x + 170, barEnd = bar + 4 * 55 + 52, line = y + 241;
+                 Label(cr, row.art, x, y + 200, 20);
                  for (int i = 0; i < 5; ++i) {
-                   cairo_rectangle(cr, x + 120 + i * 63, y + 182, 60, 20);
-                   if (i < 2) {
-                     SetColor(cr, Hex(0xFFFFFF));
+                   cairo_rectangle(cr, bar + i * 55, y + 182, 52, 20);
+                   SetColor(cr, Hex(0xFFFFFF));
+                   if (i < row.level) {
                      cairo_fill(cr);
                    } else {
-                     SetColor(cr, Hex(0xFFFFFF));
                      cairo_set_line_width(cr, 2);
                      cairo_stroke(cr);
                    }
                  }
-                 Label(cr, "▲LVUP", x + 120, y + 240, 17, Hex(0xFF8331));
-                 DrawPiece(cr, "Resource_BattlePoint", x + 200, y + 224);
+                 Label(cr, row.explanation, x + 30, line, 16);
                  TextStyle n;
                  n.font = Font::Figure;
                  n.size = 16;
                  n.color = Hex(0xFF8331);
-                 DrawText(cr, "250", x + 226, y + 240, n);
+                 const std::string cost = std::to_string(row.cost);
+                 DrawTextAligned(cr, cost, barEnd, line, n, Align::Right);
+                 const double costX = barEnd - MeasureText(cost, n).advance;
+                 DrawPiece(cr, "Resource_BattlePoint", costX - 22, line - 16);
+                 Label(cr, "▲LVUP", costX - 100, line, 16, Hex(0xFF8331));
                }});
 
-  p.push_back({"部隊編成",
-               {"部隊は|最大4つ、1部隊に|5人までです。部隊に入らないユニットは、リザーブで|待機します。",
-                "編成画面では、二つの|枠を|順に|選ぶと|入れ替えや|移動が|できます。スキップキーで|リザーブとの|出し入れ、サブキーで|成長画面を|開きます。",
-                "ミッション中も|マップの|「編成」で、同じ|地点に|いる|未行動の|部隊を|組み替えられます。ただし、リザーブは|使えません。組み替えた|部隊は|行動済みに|なります。"},
-               "4つの部隊とリザーブ",
-               [](cairo_t* cr) {
+  p.push_back({[](cairo_t* cr) {
                  const Color marker[4] = {Hex(0x3576D0), Hex(0x2FA3A0), Hex(0x6A5CC9), Hex(0x58B6EA)};
                  for (int b = 0; b < 4; ++b) {
                    const double x = kIx + 24 + (b % 2) * 170, y = kIy + 34 + (b / 2) * 210;
@@ -615,12 +551,7 @@ std::vector<Page> Pages() {
                  cairo_stroke(cr);
                }});
 
-  p.push_back({"ベノムトラップ",
-               {"スキル|「ベノムトラップ」を|持つ|ユニットが|いれば、その部隊は|今いる|地点に|罠を|仕掛けられます。",
-                "部隊の|メニューで|「ベノムトラップ」を|選び、サブキーで|毒・マヒ・暗闇・呪いから|種類を|選びます。",
-                "敵や|第三勢力の|部隊が|罠の|ある|地点に|入るか|攻め込むと|罠が|働き、部隊の|全員を|状態異常に|する|ことが|あります。一人が|仕掛けられる|罠は|一つだけです。"},
-               "罠のある地点は暗く表示されます",
-               [cx](cairo_t* cr) {
+  p.push_back({[cx](cairo_t* cr) {
                  Road(cr, kIx + 90, kIy + 220, kIx + 330, kIy + 220);
                  Tile(cr, "MapTip_Vertex", kIx + 330, kIy + 220, 1.6);
                  // The trapped spot is drawn dark.
@@ -637,33 +568,30 @@ std::vector<Page> Pages() {
                  Label(cr, "罠", kIx + 400, kIy + 230, 22, Hex(0xD8B0FF));
                  Marker(cr, "MapTip_Enemy", kIx + 110, kIy + 220, 1.4);
                  Arrow(cr, kIx + 160, kIy + 250, kIx + 270, kIy + 250, Hex(0xE8505A));
-                 const char* icons[] = {"Abnormity_Poisoned", "Abnormity_Paralyzed", "Abnormity_Blinded", "Abnormity_Cursed"};
-                 for (int i = 0; i < 4; ++i) DrawPiece(cr, icons[i], cx - 110 + i * 58, kIy + 320, 1.8);
-                 Label(cr, "サブキーで種類を切り替え", cx, kIy + 400, 18, Hex(0xF2EAD6), Align::Center);
+                 // The party menu's trap item with its states, the chosen one
+                 // bright and the others dim, as the menu shows them.
+                 Label(cr, tips::kTrap.skill, cx, kIy + 306, 20, Hex(0xFF8331), Align::Center);
+                 const std::vector<std::string>& icons = tips::kTrap.stateIcons;
+                 const double left = cx - 29.0 * static_cast<double>(icons.size()) + 8;
+                 for (std::size_t i = 0; i < icons.size(); ++i) {
+                   cairo_push_group(cr);
+                   DrawPiece(cr, icons[i], left + 58.0 * static_cast<double>(i), kIy + 322, 1.8);
+                   cairo_pop_group_to_source(cr);
+                   cairo_paint_with_alpha(cr, i == 0 ? 1.0 : 0.5);
+                 }
+                 Label(cr, tips::kTrap.hint, cx, kIy + 406, 18, Hex(0xF2EAD6), Align::Center);
                }});
 
-  p.push_back({"魔物を仲間にする",
-               {"いくつかの|章では、野生の|魔物の|部隊が|第三勢力として現れます。",
-                "敵軍より|先に|自軍の|部隊が|魔物の|いる|地点に|たどり着くと、魔物を|1体仲間に|できます。候補の中から|決定キーで|選びましょう。",
-                "仲間に|なった|魔物も、レベルや|アーツ、スキルを|成長させられます。ただし、職業の|オーブは|装備できません。"},
-               "仲間になる魔物たち",
-               [](cairo_t* cr) {
-                 const char* icons[] = {"Class_Slime", "Class_SquidMan", "Class_LizardSherman", "Class_CandleLady", "Class_KillerRabbit"};
-                 const char* names[] = {"スライム", "スクイッドマン", "リザードシャーマン", "キャンドルレディ", "キラーラビット"};
-                 for (int i = 0; i < 5; ++i) {
-                   const double y = kIy + 36 + i * 80;
-                   DrawPiece(cr, icons[i], kIx + 60, y, 2.0);
-                   Label(cr, names[i], kIx + 150, y + 42, 24, Hex(0xFFD870));
+  p.push_back({[](cairo_t* cr) {
+                 for (std::size_t i = 0; i < tips::kMonsters.size(); ++i) {
+                   const double y = kIy + 36 + 80.0 * static_cast<double>(i);
+                   DrawPiece(cr, tips::kMonsters[i].classIcon, kIx + 60, y, 2.0);
+                   Label(cr, tips::kMonsters[i].name, kIx + 150, y + 42, 24, Hex(0xFFD870));
                  }
                  Marker(cr, "MapTip_Other", kIx + 440, kIy + 120, 1.4);
                }});
 
-  p.push_back({"ミッションとセーブ",
-               {"章ごとに|勝利条件|（ボス撃破・敵全滅・地点到達）が|あります。「ボス撃破」は|ボスの|いる|部隊を|全滅させたときに|達成となり、ボスだけを|倒しても|ミッションは|続きます。自軍の|部隊が|マップから|いなくなると|敗北となり、章の|最初から|やり直しです。",
-                "クリアした|ターン数で|評価が|A〜Dに|決まり、評価が|高いほど|報酬の|金貨に|ボーナスが|つきます。いちばん多く|ダメージを|与えた|ユニットは|ACEです。",
-                "セーブは|出撃準備の|「セーブ」と|章の|終わりに|でき、スロットは|10個あります。"},
-               "クリア評価と金貨のボーナス",
-               [cx](cairo_t* cr) {
+  p.push_back({[cx](cairo_t* cr) {
                  cairo_rectangle(cr, kIx, kIy + 50, kIw, 44);
                  SetColor(cr, Hex(0xFFFFFF));
                  cairo_fill(cr);
@@ -672,16 +600,15 @@ std::vector<Page> Pages() {
                  t.outline = 1.5;
                  t.outlineColor = Hex(0x3A2408);
                  DrawTextCentered(cr, "MISSION COMPLETE", cx, kIy + 72, t);
-                 const char* rank[] = {"A", "B", "C", "D"};
-                 const char* bonus[] = {"＋15％", "＋10％", "＋5％", "なし"};
-                 for (int i = 0; i < 4; ++i) {
-                   const double y = kIy + 140 + i * 66;
+                 for (std::size_t i = 0; i < tips::kClearRanks.size(); ++i) {
+                   const tips::ClearRank& r = tips::kClearRanks[i];
+                   const double y = kIy + 140 + 66.0 * static_cast<double>(i);
                    RoundRect(cr, kIx + 90, y, 52, 52, 8);
                    SetColor(cr, i == 0 ? Hex(0xE2B340) : Hex(0x8A92A8));
                    cairo_fill(cr);
-                   DrawTextCentered(cr, rank[i], kIx + 116, y + 26, Body(30, Hex(0x1A1A24)));
-                   Label(cr, i == 3 ? "第3目標ターンより後" : (std::string("第") + std::to_string(i + 1) + "目標ターン以内"), kIx + 168, y + 34, 18);
-                   Label(cr, bonus[i], kIx + kIw - 60, y + 34, 20, Hex(0xFFD700), Align::Right);
+                   DrawTextCentered(cr, r.letter, kIx + 116, y + 26, Body(30, Hex(0x1A1A24)));
+                   Label(cr, r.when, kIx + 168, y + 34, 18);
+                   Label(cr, r.bonus, kIx + kIw - 60, y + 34, 20, Hex(0xFFD700), Align::Right);
                  }
                }});
   return p;
@@ -692,7 +619,12 @@ Registrar reg([] {
   for (int i = 0; i < 16; ++i) {
     char name[16];
     std::snprintf(name, sizeof name, "Tips_%02d", i);
-    AddPiece(name, 1280, 720, [i](cairo_t* cr, int w, int h) { Sheet(cr, w, h, i, pages[static_cast<std::size_t>(i)]); });
+    const auto k = static_cast<std::size_t>(i);
+    if (pages.size() != tips::kPages.size()) {
+      Fail(name, "the pictures and the texts count different pages");
+      continue;
+    }
+    AddPiece(name, 1280, 720, [i, k](cairo_t* cr, int w, int h) { Sheet(cr, w, h, i, tips::kPages[k], pages[k]); });
   }
 });
 
