@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -108,6 +109,13 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(cwd);
 
 #ifdef VS_HAVE_X11
+  // A program that is not there would time as -1 s and make the ratio 0.
+  for (const std::string& program : {bare, game}) {
+    if (access(program.c_str(), X_OK) != 0) {
+      std::fprintf(stderr, "bench_startup: %s: %s (build it first)\n", program.c_str(), std::strerror(errno));
+      return 1;
+    }
+  }
   Display* d = XOpenDisplay(nullptr);
   if (!d) {
     std::fprintf(stderr, "bench_startup: no X display\n");
@@ -119,6 +127,13 @@ int main(int argc, char** argv) {
     tb.push_back(TimeToFirstFrame(d, bare, cwd, nullptr));
     tg.push_back(TimeToFirstFrame(d, game, cwd, &r));
     rss.push_back(r);
+    for (const auto& [program, t] : {std::pair{&bare, tb.back()}, std::pair{&game, tg.back()}}) {
+      if (t < 0) {
+        std::fprintf(stderr, "bench_startup: %s showed no frame within 20 s\n", program->c_str());
+        XCloseDisplay(d);
+        return 1;
+      }
+    }
   }
   XCloseDisplay(d);
   double mb = bench::Median(tb), mg = bench::Median(tg);
