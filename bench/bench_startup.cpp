@@ -122,18 +122,20 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::vector<double> tb, tg, rss;
+  // A run that shows no frame would count as -1 s.
+  auto timed = [&](const std::string& program, double* rssMiB, std::vector<double>& into) {
+    const double t = TimeToFirstFrame(d, program, cwd, rssMiB);
+    if (t < 0) std::fprintf(stderr, "bench_startup: %s ended or took over 20 s without showing a frame\n", program.c_str());
+    into.push_back(t);
+    return t >= 0;
+  };
   for (int i = 0; i < runs; ++i) {
     double r = 0;
-    tb.push_back(TimeToFirstFrame(d, bare, cwd, nullptr));
-    tg.push_back(TimeToFirstFrame(d, game, cwd, &r));
-    rss.push_back(r);
-    for (const auto& [program, t] : {std::pair{&bare, tb.back()}, std::pair{&game, tg.back()}}) {
-      if (t < 0) {
-        std::fprintf(stderr, "bench_startup: %s showed no frame within 20 s\n", program->c_str());
-        XCloseDisplay(d);
-        return 1;
-      }
+    if (!timed(bare, nullptr, tb) || !timed(game, &r, tg)) {
+      XCloseDisplay(d);
+      return 1;
     }
+    rss.push_back(r);
   }
   XCloseDisplay(d);
   double mb = bench::Median(tb), mg = bench::Median(tg);
