@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -108,16 +109,32 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(cwd);
 
 #ifdef VS_HAVE_X11
+  // A program that is not there would time as -1 s and make the ratio 0.
+  for (const std::string& program : {bare, game}) {
+    if (access(program.c_str(), X_OK) != 0) {
+      std::fprintf(stderr, "bench_startup: %s: %s (build it first)\n", program.c_str(), std::strerror(errno));
+      return 1;
+    }
+  }
   Display* d = XOpenDisplay(nullptr);
   if (!d) {
     std::fprintf(stderr, "bench_startup: no X display\n");
     return 1;
   }
   std::vector<double> tb, tg, rss;
+  // A run that shows no frame would count as -1 s.
+  auto timed = [&](const std::string& program, double* rssMiB, std::vector<double>& into) {
+    const double t = TimeToFirstFrame(d, program, cwd, rssMiB);
+    if (t < 0) std::fprintf(stderr, "bench_startup: %s ended or took over 20 s without showing a frame\n", program.c_str());
+    into.push_back(t);
+    return t >= 0;
+  };
   for (int i = 0; i < runs; ++i) {
     double r = 0;
-    tb.push_back(TimeToFirstFrame(d, bare, cwd, nullptr));
-    tg.push_back(TimeToFirstFrame(d, game, cwd, &r));
+    if (!timed(bare, nullptr, tb) || !timed(game, &r, tg)) {
+      XCloseDisplay(d);
+      return 1;
+    }
     rss.push_back(r);
   }
   XCloseDisplay(d);

@@ -2,7 +2,8 @@
 // arts and five skills, and the same sheet under each kind of dialog, whose
 // blurred backdrop is the costly part. Each frame is read back by one pixel,
 // so the time includes the GPU's work. Prints milliseconds per frame beyond
-// the clear and read-back every row pays; the aim is a few milliseconds.
+// the clear and read-back every row pays; the aim is a few milliseconds, also
+// with an art explanation of a megabyte.
 #include <cstdio>
 #include <memory>
 
@@ -86,6 +87,17 @@ int main() {
   });
   std::printf("%-26s %6.2f ms\n%-26s %6.2f ms\n%-26s %6.2f ms (with read-back)\n", "sheet list", sheet / 1e6,
               "growth dialog list", dialog / 1e6, "blur", blur / 1e6);
+  // A text far longer than a line (a save refuses one; the text layer must
+  // not depend on that): the sheet with a megabyte art explanation.
+  scene.rules.subWindowStatus = vs::SubWindowNone;
+  u->Art.at(0).Explanation.assign(1 << 20, 'a');
+  const double longText = bench::BestNanosPerCall([&] {
+    screen.Fill(vs::Black);
+    scene.Draw(screen);
+    sink += screen.At(640, 360).r;
+  });
+  std::printf("%-26s %6.2f ms/frame (drawing %.2f)\n", "sheet, 1 MB explanation", longText / 1e6,
+              (longText - floor) / 1e6);
   std::printf("(%d)\n", static_cast<int>((sink + n) % 7));
   platform::ShutdownVideo();
   return 0;

@@ -49,6 +49,10 @@ constexpr double MaxHpOffsetCoeff = 100;
 // a roster is no campaign's, and would overflow or stall the screens.
 constexpr UnitId MaxUnitId = 100'000;
 constexpr std::size_t MaxNameBytes = 256;
+// Every other text is a table's copy: the longest any table has held is 126
+// bytes. Far beyond that a text is no table's, and the status screen would
+// lay it out every frame.
+constexpr std::size_t MaxTextBytes = 1024;
 
 template <class E>
 bool InRange(E v, int64 count) {
@@ -57,6 +61,28 @@ bool InRange(E v, int64 count) {
 
 bool IsAmount(int64 v) { return v >= 0 && v <= MaxAmount; }
 bool IsTableNumber(int64 v) { return v >= -MaxTableNumber && v <= MaxTableNumber; }
+
+std::optional<std::string> TextFault(const char* what, const std::string& text, std::size_t most = MaxTextBytes) {
+  if (text.size() > most) return Sprintf("%s of %d bytes", what, text.size());
+  return std::nullopt;
+}
+
+// Checked before any message quotes the orb's name.
+std::optional<std::string> OrbTextFault(const Orb& o) {
+  const Skill& k = o.Skill;
+  const std::pair<const char*, const std::string*> texts[] = {
+      {"an orb name", &o.Name},
+      {"a skill explanation", &k.Explanation},
+      {"a detailed skill explanation", &k.DetailedExplanation},
+      {"a skill timing explanation", &k.TimingExplanation},
+      {"a skill effect name", &k.EffectName},
+      {"a skill effect unit", &k.EffectUnit},
+  };
+  for (const auto& [what, text] : texts) {
+    if (auto f = TextFault(what, *text)) return f;
+  }
+  return std::nullopt;
+}
 
 // The catalogue orb of the display name, or null.
 const Orb* CatalogueOrb(const std::string& name) {
@@ -70,6 +96,7 @@ const Orb* CatalogueOrb(const std::string& name) {
 }
 
 std::optional<std::string> OrbFault(const Orb& o) {
+  if (auto f = OrbTextFault(o)) return f;
   if (!InRange(o.Skill.Typ, SkillCount)) return Sprintf("skill %d", static_cast<int64>(o.Skill.Typ));
   const Skill& k = o.Skill;
   if (k.Level < 0 || k.Level > MaxSkillLevel) return Sprintf("skill level %d", k.Level);
@@ -95,6 +122,7 @@ std::optional<std::string> EffectFault(const std::vector<Effect>& list) {
 
 std::optional<std::string> ClassFault(const Class& c) {
   if (!InRange(c.Typ, ClassCount)) return Sprintf("class %d", static_cast<int64>(c.Typ));
+  if (auto f = OrbTextFault(c.Orb)) return f;
   // A missing class record reads as a zero one, whose orb is no class's.
   if (c.Orb.String() != ClassOrb[static_cast<std::size_t>(c.Typ)].String()) {
     return Sprintf("class %s with the orb %s", String(c.Typ), c.Orb.String());
@@ -110,7 +138,7 @@ std::optional<std::string> ClassFault(const Class& c) {
 
 std::optional<std::string> UnitFault(const Unit& u) {
   if (u.Id < 0 || u.Id > MaxUnitId) return Sprintf("id %d", u.Id);
-  if (u.Name.size() > MaxNameBytes) return Sprintf("a name of %d bytes", u.Name.size());
+  if (auto f = TextFault("a name", u.Name, MaxNameBytes)) return f;
   if (u.Level < 0 || u.Level > MaxLevel) return Sprintf("level %d", u.Level);
   if (!std::isfinite(u.HpOffsetCoeff) || u.HpOffsetCoeff <= 0 || u.HpOffsetCoeff > MaxHpOffsetCoeff) {
     return Sprintf("hit-point coefficient %f", u.HpOffsetCoeff);
@@ -136,6 +164,8 @@ std::optional<std::string> UnitFault(const Unit& u) {
   std::set<int64> artIds;
   bool usableArt = false;
   for (const Art& a : u.Art) {
+    if (auto f = TextFault("an art name", a.Name)) return f;
+    if (auto f = TextFault("an art explanation", a.Explanation)) return f;
     if (!FindArtById(a.Id)) return Sprintf("art %s: id %d is in no table", a.Name, a.Id);
     if (!artIds.insert(a.Id).second) return Sprintf("art %s twice", a.Name);
     if (!InRange(a.Arm, ArmCount)) return Sprintf("art %s: weapon %d", a.Name, static_cast<int64>(a.Arm));
@@ -226,9 +256,10 @@ void MendEarlierBuilds(GameState& s) {
   s.LastOrganizedParty = std::move(formation);
 }
 
-// What a read record goes through before a slot holds it, whether it came
-// from a slot file or from the bytes a save is about to write.
-MaybeError Playable(SaveData& d, const std::string& fileName) {
+// What the load screen makes of an open slot file: the record read, mended
+// where an earlier build wrote what a load can repair, and checked.
+MaybeError ReadSaveFile(std::FILE* f, const std::string& fileName, SaveData& d) {
+  if (MaybeError err = rs::DecodeFile(f, d)) return GameError{fileName + ": " + err->text};
   if (d.State) MendEarlierBuilds(*d.State);
   if (auto fault = SaveDataFault(d)) return GameError{Sprintf("%s: not a playable save: %s", fileName, *fault)};
   return std::nullopt;
@@ -239,12 +270,13 @@ MaybeError Playable(SaveData& d, const std::string& fileName) {
 MaybeError Save(const SaveData& d, const std::string& fileName) {
   std::vector<std::uint8_t> bytes;
   if (auto err = rs::Encode(d, bytes)) return err;
-  // The bytes must read back as the load screen reads them before they take
-  // the slot: a save that would read as "NO DATA" never replaces an older one.
-  SaveData check;
-  if (auto err = rs::Decode(bytes, check)) return GameError{fileName + ": does not read back: " + err->text};
-  if (auto err = Playable(check, fileName)) return err;
-  return rs::ReplaceFile(fileName, bytes);
+  // The written file must read back from the disk as the load screen reads
+  // it before it takes the slot: a save that would read as "NO DATA" never
+  // replaces an older one.
+  return rs::ReplaceFile(fileName, bytes, [&fileName](std::FILE* written) {
+    SaveData check;
+    return ReadSaveFile(written, fileName, check);
+  });
 }
 
 std::optional<std::string> SaveDataFault(const SaveData& d) {
@@ -257,9 +289,16 @@ std::optional<std::string> SaveDataFault(const SaveData& d) {
   if (static_cast<int64>(s.UnitList.size()) > RosterCapacity) return Sprintf("%d units", s.UnitList.size());
   std::set<UnitId> ids;
   for (const Unit& u : s.UnitList) {
-    if (auto f = UnitFault(u)) return Sprintf("unit %d %s: %s", u.Id, u.Name, *f);
+    if (auto f = UnitFault(u)) {
+      if (u.Name.size() > MaxNameBytes) return Sprintf("unit %d: %s", u.Id, *f);
+      return Sprintf("unit %d %s: %s", u.Id, u.Name, *f);
+    }
     // Formations and the organisation screen know units by id alone.
     if (!ids.insert(u.Id).second) return Sprintf("two units with id %d", u.Id);
+  }
+  // A name given to a recruited monster becomes its unit's.
+  for (const std::string& name : s.UnusedMonsterName) {
+    if (auto f = TextFault("a monster name", name, MaxNameBytes)) return f;
   }
   if (!IsAmount(s.Gold)) return Sprintf("gold %d", s.Gold);
   for (int64 n : s.UnusedOrbList) {
@@ -274,12 +313,10 @@ MaybeError SaveSlotSet::ReloadSlot(int i) {
   std::FILE* f = platform::OpenRegularFile(name, &why);  // a FIFO in a slot's place must not hang the screen
   if (!f) return GameError{why};
   auto d = std::make_shared<SaveData>();
-  MaybeError err = rs::DecodeFile(f, *d);
+  MaybeError err = ReadSaveFile(f, name, *d);
   std::fclose(f);
-  if (!err) err = Playable(*d, name);
   if (err) {
     slot[static_cast<std::size_t>(i)] = nullptr;
-    if (err->text.rfind(name, 0) != 0) err->text = name + ": " + err->text;
     return err;
   }
   slot[static_cast<std::size_t>(i)] = std::move(d);

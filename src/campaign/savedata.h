@@ -35,16 +35,18 @@ rs::Time LocalNow();
 // A record of the state as of now, with the game's version pair.
 SaveData MakeSaveData(std::shared_ptr<GameState> state, bool cleared);
 
-// Writes the record to the file. The bytes are read back as a slot is read
-// (the same reader, the same check) and go to a temporary file beside it,
-// which replaces the old file only once complete: a save that would not load,
-// or a failed write, leaves the previous one whole.
+// Writes the record to a temporary file beside the file, which replaces the
+// old one only once it is on the disk and reads back from there as a slot is
+// read (the same reader, the same mending and check): a save that would not
+// load, or a failed write, leaves the previous one whole.
 MaybeError Save(const SaveData& d, const std::string& fileName);
 
 // Why a record read from a file cannot be played, or nothing when it can: no
 // campaign state, a chapter outside 1 to 20, or a roster or formation the
 // rules would stop on or overflow with. The roster: 1 to 200 units with ids of
-// their own (0 to 100,000) and names of at most 256 bytes; each unit's class,
+// their own (0 to 100,000) and names of at most 256 bytes (so too the monster
+// names not yet given), every other text (orb, skill and art names and
+// explanations) of at most 1,024 bytes; each unit's class,
 // orbs, skills, arts (all in their tables, orbs with their own weapons, no
 // art twice, one at least for a weapon the unit can use), levels and ranks on
 // their tables, class numbers and hit-point coefficient small enough for the

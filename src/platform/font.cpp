@@ -4,6 +4,7 @@
 #include FT_FREETYPE_H
 #include FT_SIZES_H
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <unordered_map>
@@ -243,12 +244,46 @@ FaceMetrics Face::Metrics() const { return impl ? impl->metrics : FaceMetrics{};
 double Face::PixelSize() const { return impl ? impl->pixelSize : 0; }
 
 namespace {
-// Walks the text, calling fn(glyph, penX, penY) with the pen in whole pixels.
+
+std::uint64_t drawnGlyphs = 0;
+
+// Where drawn text can be seen. With a transform that keeps lines level and
+// running right and down, the rest of a line whose pen has passed the right
+// edge, a line wholly above the top and every line below the bottom cannot
+// show, and are not laid out. A glyph reaches at most `reach` pixels of the
+// text from its pen (two ems: far more than any glyph of our faces).
+struct Visible {
+  bool cuts = false;
+  double right = 0, top = 0, bottom = 0;
+  double reachX = 0, reachY = 0;  // reach in target pixels
+  const GeoM* geo = nullptr;
+
+  Visible() = default;
+  Visible(const GeoM& m, const Rect& clip, double reach) : geo(&m) {
+    cuts = m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0 && std::isfinite(m.tx) && std::isfinite(m.ty);
+    right = clip.x1;
+    top = clip.y0;
+    bottom = clip.y1;
+    reachX = reach * m.a;
+    reachY = reach * m.d;
+  }
+  bool PastRight(FT_Pos x) const { return cuts && geo->a * static_cast<double>(x >> 6) + geo->tx - reachX >= right; }
+  bool Above(FT_Pos y) const { return cuts && geo->d * static_cast<double>(y >> 6) + geo->ty + reachY <= top; }
+  bool Below(FT_Pos y) const { return cuts && geo->d * static_cast<double>(y >> 6) + geo->ty - reachY >= bottom; }
+};
+
+// Walks the text, calling fn(glyph, penX, penY) with the pen in whole pixels;
+// what `visible` shows cannot be seen is passed over.
 template <typename Fn>
-void Layout(Face& face, std::string_view text, Fn fn) {
+void Layout(Face& face, std::string_view text, Fn fn, const Visible& visible = {}) {
   if (!face.impl) return;
   FT_Pos x = 0, y = 0;
   for (std::size_t i = 0; i < text.size();) {
+    if (x == 0 && visible.Below(y)) return;
+    if ((x == 0 && visible.Above(y)) || visible.PastRight(x)) {
+      i = text.find('\n', i);  // a byte of a line break is never inside another character
+      if (i == std::string_view::npos) return;
+    }
     char32_t cp = NextCodePoint(text, i);
     if (cp == U'\n') {
       x = 0;
@@ -265,8 +300,12 @@ void DrawGlyphs(Image& dst, std::string_view text, Face& face, const GeoM& geo, 
   Atlas& atlas = TheAtlas();
   // Vertices gathered per atlas page, flushed in chunks the 16-bit indices allow.
   std::map<int, std::vector<Vertex>> byPage;
+  const FaceMetrics m = face.Metrics();
+  const double reach = 2 * std::max(face.PixelSize(), static_cast<double>(std::max(m.lineHeight, m.ascent + m.descent)));
+  const Visible visible(geo, dst.Bounds(), reach);
   Layout(face, text, [&](const Glyph& g, int px, int py) {
     if (g.page < 0) return;
+    ++drawnGlyphs;
     auto& v = byPage[g.page];
     float x0 = static_cast<float>(px + g.left), y0 = static_cast<float>(py - g.top);
     float x1 = x0 + g.w, y1 = y0 + g.h;
@@ -278,7 +317,7 @@ void DrawGlyphs(Image& dst, std::string_view text, Face& face, const GeoM& geo, 
       geo.Apply(sx[k], sy[k], ox, oy);
       v.push_back(Vertex{static_cast<float>(ox), static_cast<float>(oy), tx[k], ty[k], cs.r, cs.g, cs.b, cs.a});
     }
-  });
+  }, visible);
   for (auto& [page, verts] : byPage) {
     const std::size_t quadsPerCall = 65532 / 4;
     for (std::size_t q0 = 0; q0 * 4 < verts.size(); q0 += quadsPerCall) {
@@ -349,5 +388,7 @@ void DebugPrint(Image& dst, std::string_view text) {
 }
 
 void ReleaseGlyphAtlas() { TheAtlas().Release(); }
+
+std::uint64_t DrawnGlyphCount() { return drawnGlyphs; }
 
 }  // namespace platform

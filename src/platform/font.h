@@ -60,4 +60,9 @@ void DebugPrint(Image& dst, std::string_view text);
 // Drops every cached glyph picture (called before the renderer goes away).
 void ReleaseGlyphAtlas();
 
+// Glyphs handed to the picture layer since start-up (tests and benchmarks).
+// Drawing lays out only what can land on the target: the part of a line past
+// its right edge and the lines above or below it are passed over.
+std::uint64_t DrawnGlyphCount();
+
 }  // namespace platform

@@ -796,28 +796,57 @@ FileCalls RealFileCalls() { return FileCalls{&RealWrite, &::fsync, &::close, &::
 
 void SetFileCallsForTesting(const FileCalls* calls) { fileCalls = calls; }
 
-MaybeError ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes) {
+namespace {
+
+// Reads the written file through a descriptor of its own, from the start. Its
+// pages are clean after the sync, so dropping them makes the read come from
+// the disk rather than from what was just handed to the kernel.
+MaybeError ReadBackWritten(int fd, const std::string& tmp, const ReadBack& readBack) {
+  ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+  int rfd = ::dup(fd);
+  if (rfd < 0) return ErrnoError("read back", tmp, errno);
+  if (::lseek(rfd, 0, SEEK_SET) != 0) {
+    int err = errno;
+    ::close(rfd);
+    return ErrnoError("read back", tmp, err);
+  }
+  std::FILE* f = ::fdopen(rfd, "rb");
+  if (!f) {
+    int err = errno;
+    ::close(rfd);
+    return ErrnoError("read back", tmp, err);
+  }
+  MaybeError err = readBack(f);
+  std::fclose(f);
+  return err;
+}
+
+}  // namespace
+
+MaybeError ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes, const ReadBack& readBack) {
   const FileCalls calls = fileCalls ? *fileCalls : RealFileCalls();
   mode_t mode = 0666;
   bool existed = false;
   struct stat st;
-  if (::stat(path.c_str(), &st) == 0) {
-    // Writing in place needed the old file writable; so does replacing it.
-    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) return ErrnoError("open", path, errno);
-    ::close(fd);
-    mode = st.st_mode & 07777;
-    existed = true;
+  // Not followed: a link at path is replaced by the rename, its target untouched.
+  if (::lstat(path.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return ErrnoError("open", path, EISDIR);
+    if (S_ISREG(st.st_mode)) {
+      // Writing in place needed the old file writable; so does replacing it.
+      int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+      if (fd < 0) return ErrnoError("open", path, errno);
+      ::close(fd);
+      mode = st.st_mode & 07777;
+      existed = true;
+    }
   }
   std::string tmp = path + ".tmp";
-  // Non-blocking, so a FIFO in the temporary file's place fails at once
-  // instead of waiting for a reader; only a regular file is written.
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  // Whatever stands at the temporary name (a file left by a crash, a link, a
+  // FIFO) goes, and the file is made anew: nothing is ever written through a
+  // link or into a FIFO or device. A directory there stays, and the write fails.
+  ::unlink(tmp.c_str());
+  int fd = ::open(tmp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
   if (fd < 0) return ErrnoError("open", tmp, errno);
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return GameError{"open " + tmp + ": not a regular file"};
-  }
   auto fail = [&](const char* op, int err, bool closeFd) {
     if (closeFd) calls.close(fd);
     ::unlink(tmp.c_str());
@@ -834,6 +863,13 @@ MaybeError ReplaceFile(const std::string& path, std::span<const std::uint8_t> by
   }
   if (existed && ::fchmod(fd, mode) != 0) return fail("chmod", errno, true);
   if (calls.fsync(fd) != 0) return fail("sync", errno, true);
+  if (readBack) {
+    if (MaybeError err = ReadBackWritten(fd, tmp, readBack)) {
+      calls.close(fd);
+      ::unlink(tmp.c_str());
+      return err;
+    }
+  }
   if (calls.close(fd) != 0) return fail("close", errno, false);
   if (calls.rename(tmp.c_str(), path.c_str()) != 0) {
     int err = errno;

@@ -31,6 +31,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -769,11 +770,18 @@ MaybeError DecodeFile(std::FILE* file, T& dest) {
   return detail::DecodeFile(file, TypeOf<T>(), &dest);
 }
 
+// Reads a file just written, from its start; an error keeps it from
+// replacing the old one.
+using ReadBack = std::function<MaybeError(std::FILE* written)>;
+
 // Replaces the file at path with bytes through a temporary file beside it:
-// the old file stays whole unless the new one is complete on disk. A new file
-// gets permission bits 0666 (less the umask); an existing file keeps its own,
-// and one that cannot be opened for writing is an error as before.
-MaybeError ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes);
+// the old file stays whole unless the new one is complete on disk (and, given
+// readBack, reads back from there). A new file gets permission bits 0666 (less
+// the umask); an existing file keeps its own, and one that cannot be opened
+// for writing is an error as before. No link is followed: whatever stands at
+// the temporary name is removed first (a directory there fails the write),
+// and a link at path itself is replaced, its target left alone.
+MaybeError ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes, const ReadBack& readBack = {});
 
 // The system calls ReplaceFile makes, so tests can make each of them fail.
 struct FileCalls {

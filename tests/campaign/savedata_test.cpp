@@ -371,7 +371,17 @@ TEST_F(SaveFiles, AFailedSaveLeavesTheOldFileWhole) {
     };
     return c;
   }();
-  for (const rs::FileCalls* calls : {&failingWrite, &failingRename}) {
+  // A disk that keeps half of what it is given and says it kept it all: the
+  // bytes in memory read back, the file does not.
+  static const rs::FileCalls halfKept = [] {
+    rs::FileCalls c = rs::RealFileCalls();
+    c.write = [](int fd, const void* p, std::size_t n) -> long {
+      if (rs::RealFileCalls().write(fd, p, n / 2) < 0) return -1;
+      return static_cast<long>(n);
+    };
+    return c;
+  }();
+  for (const rs::FileCalls* calls : {&failingWrite, &failingRename, &halfKept}) {
     rs::SetFileCallsForTesting(calls);
     auto err = Save(Record(Campaign(), true), GetSaveFileName(2));
     rs::SetFileCallsForTesting(nullptr);
@@ -385,11 +395,100 @@ TEST_F(SaveFiles, AFailedSaveLeavesTheOldFileWhole) {
   EXPECT_FALSE(set.slot[2]->Cleared) << "the old save is the one that reads";
 }
 
+// Whatever stands at the temporary name, or a link at the slot's own name, a
+// save never writes through it and never waits on it: the other slot stays
+// byte for byte, and the save either leaves the slot a plain file that reads
+// or fails with the old one whole.
+TEST_F(SaveFiles, ASaveNeverFollowsALinkNorWritesIntoWhatIsNoFile) {
+  const std::string slot = GetSaveFileName(1), tmp = slot + ".tmp", other = GetSaveFileName(2);
+  const auto isPlainFile = [](const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  };
+  const auto nothingAt = [](const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) != 0 && errno == ENOENT;
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> place;
+    bool saves;
+  };
+  const std::vector<Case> cases = {
+      {"a link to the other slot at the temporary name", [&] { ASSERT_EQ(symlink(other.c_str(), tmp.c_str()), 0); },
+       true},
+      {"a file left by a crash", [&] { WriteAll(tmp, Bytes(70000, 0xAB)); }, true},
+      {"a FIFO at the temporary name", [&] { ASSERT_EQ(mkfifo(tmp.c_str(), 0666), 0); }, true},
+      {"a dangling link at the temporary name", [&] { ASSERT_EQ(symlink("elsewhere.gob", tmp.c_str()), 0); }, true},
+      {"a link to a folder at the temporary name",
+       [&] {
+         std::filesystem::create_directory("folder");
+         ASSERT_EQ(symlink("folder", tmp.c_str()), 0);
+       },
+       true},
+      {"a folder at the temporary name", [&] { std::filesystem::create_directory(tmp); }, false},
+      {"a link to the other slot at the slot's own name",
+       [&] {
+         std::filesystem::remove(slot);
+         ASSERT_EQ(symlink(other.c_str(), slot.c_str()), 0);
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto older = Campaign();
+    older->Gold = 111;
+    ASSERT_FALSE(Save(Record(older, false), slot));
+    ASSERT_FALSE(Save(Record(Campaign(), true), other));
+    const Bytes slotBefore = ReadAll(slot), otherBefore = ReadAll(other);
+    c.place();
+    const bool slotWasFile = isPlainFile(slot);
+
+    auto newer = Campaign();
+    newer->Gold = 222;
+    std::future<MaybeError> saving = std::async(std::launch::async, [&] { return Save(Record(newer, false), slot); });
+    if (saving.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+      ADD_FAILURE() << "the save waited for a reader of a FIFO";
+      int r = open(tmp.c_str(), O_RDONLY | O_NONBLOCK);  // lets it go on
+      saving.wait();
+      if (r >= 0) close(r);
+    }
+    const MaybeError err = saving.get();
+
+    EXPECT_TRUE(isPlainFile(other));
+    EXPECT_EQ(ReadAll(other), otherBefore) << "the other slot was written through a link";
+    EXPECT_TRUE(nothingAt("elsewhere.gob")) << "a dangling link was followed";
+    EXPECT_TRUE(!std::filesystem::exists("folder") || std::filesystem::is_empty("folder")) << "written into a folder";
+    SaveSlotSet set;
+    if (c.saves) {
+      EXPECT_FALSE(err) << err->text;
+      EXPECT_TRUE(isPlainFile(slot)) << "the slot is left a link";
+      EXPECT_TRUE(nothingAt(tmp));
+      ASSERT_FALSE(set.ReloadSlot(1));
+      EXPECT_EQ(set.slot[1]->State->Gold, 222);
+    } else {
+      ASSERT_TRUE(err);
+      EXPECT_NE(err->text.find(tmp), std::string::npos) << err->text;
+      EXPECT_EQ(isPlainFile(slot), slotWasFile);
+      EXPECT_EQ(ReadAll(slot), slotBefore) << "the old save is whole";
+      ASSERT_FALSE(set.ReloadSlot(1));
+      EXPECT_EQ(set.slot[1]->State->Gold, 111);
+    }
+    ASSERT_FALSE(set.ReloadSlot(2));
+    EXPECT_TRUE(set.slot[2]->Cleared);
+    for (const std::string& path : {slot, tmp, other, std::string("elsewhere.gob"), std::string("folder")}) {
+      std::error_code ec;
+      std::filesystem::remove_all(path, ec);
+    }
+  }
+}
+
 // Where a file comes from decides how it reads: what no build of the game
 // ever wrote (a damaged file, or values only a hand could put there) reads as
 // an empty slot, for its own reason, and the load screen shows "NO DATA" for
-// it; what an earlier build wrote loads, mended where a load can mend it.
-enum class Origin { Damaged, NeverWritten, EarlierBuild };
+// it; what an earlier build wrote loads, mended where a load can mend it, and
+// what this one writes loads as it is.
+enum class Origin { Damaged, NeverWritten, EarlierBuild, ThisBuild };
 
 TEST_F(SaveFiles, EveryFileReadsByWhereItComesFrom) {
   const Bytes good = Encoded(Record(Campaign(), false));
@@ -419,6 +518,27 @@ TEST_F(SaveFiles, EveryFileReadsByWhereItComesFrom) {
     const char* why;  // part of the reason given; empty for files that do not decode or that load
   };
   const std::size_t tooManyArts = ArtList.size() + 1;
+  const std::string megabyte(1 << 20, 'a');
+  // Every art of the table on the hero, and the skill orbs holding each
+  // skill text's longest spread over the first two units.
+  const Bytes longestTexts = edited([](GameState& s) {
+    Unit& hero = s.UnitList[0];
+    hero.Art.assign(ArtList.begin(), ArtList.end());
+    using Text = std::string Skill::*;
+    std::vector<Orb> orbs;
+    for (Text text : {&Skill::Explanation, &Skill::DetailedExplanation, &Skill::TimingExplanation,
+                      &Skill::EffectName, &Skill::EffectUnit}) {
+      const Orb& longest = *std::max_element(SkillOrb.begin(), SkillOrb.end(), [text](const Orb& a, const Orb& b) {
+        return (a.Skill.*text).size() < (b.Skill.*text).size();
+      });
+      if (std::none_of(orbs.begin(), orbs.end(), [&](const Orb& o) { return o.String() == longest.String(); })) {
+        orbs.push_back(longest);
+      }
+    }
+    const auto three = static_cast<std::ptrdiff_t>(std::min<std::size_t>(orbs.size(), MaxSkillOrbCount));
+    hero.Orb.assign(orbs.begin(), orbs.begin() + three);
+    s.UnitList[1].Orb.assign(orbs.begin() + three, orbs.end());
+  });
   const std::vector<Case> cases = {
       {"empty file", {}, Damaged, ""},
       {"cut in half", Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2)), Damaged, ""},
@@ -505,6 +625,34 @@ TEST_F(SaveFiles, EveryFileReadsByWhereItComesFrom) {
        NeverWritten, "id -3"},
       {"a name of a megabyte", edited([](GameState& s) { s.UnitList[1].Name = std::string(1 << 20, 'a'); }),
        NeverWritten, "a name of 1048576 bytes"},
+      // Texts far longer than any the tables ever held: the status screen
+      // would lay each of them out every frame.
+      {"an art explanation of a megabyte", edited([&](GameState& s) { s.UnitList[2].Art.at(0).Explanation = megabyte; }),
+       NeverWritten, "an art explanation of 1048576 bytes"},
+      {"an art explanation just past the limit",
+       edited([](GameState& s) { s.UnitList[0].Art.at(0).Explanation = std::string(1025, 'a'); }), NeverWritten,
+       "an art explanation of 1025 bytes"},
+      {"an art name of a megabyte", edited([&](GameState& s) { s.UnitList[1].Art.at(0).Name = megabyte; }),
+       NeverWritten, "an art name of 1048576 bytes"},
+      {"a skill explanation of a megabyte", edited([&](GameState& s) { s.UnitList[0].Orb[0].Skill.Explanation = megabyte; }),
+       NeverWritten, "a skill explanation of 1048576 bytes"},
+      {"a detailed skill explanation of a megabyte",
+       edited([&](GameState& s) { s.UnitList[0].UniqueOrb->Skill.DetailedExplanation = megabyte; }), NeverWritten,
+       "a detailed skill explanation of 1048576 bytes"},
+      {"a skill timing explanation of a megabyte",
+       edited([&](GameState& s) { s.UnitList[1].Class.Orb.Skill.TimingExplanation = megabyte; }), NeverWritten,
+       "a skill timing explanation of 1048576 bytes"},
+      {"a skill effect name of a megabyte", edited([&](GameState& s) { s.UnitList[0].Orb[1].Skill.EffectName = megabyte; }),
+       NeverWritten, "a skill effect name of 1048576 bytes"},
+      {"a skill effect unit of a megabyte", edited([&](GameState& s) { s.UnitList[3].Class.Orb.Skill.EffectUnit = megabyte; }),
+       NeverWritten, "a skill effect unit of 1048576 bytes"},
+      {"an orb name of a megabyte", edited([&](GameState& s) { s.UnitList[0].Orb[1].Name = megabyte; }), NeverWritten,
+       "an orb name of 1048576 bytes"},
+      {"a monster name of a megabyte", edited([&](GameState& s) { s.UnusedMonsterName[1] = megabyte; }), NeverWritten,
+       "a monster name of 1048576 bytes"},
+      {"a monster name too long for a unit", edited([](GameState& s) { s.UnusedMonsterName[2] = std::string(257, 'a'); }),
+       NeverWritten, "a monster name of 257 bytes"},
+      {"the longest texts of the tables", longestTexts, ThisBuild, ""},
       {"200000 nameless arts", edited([](GameState& s) {
          Art nameless = s.UnitList[2].Art.at(0);
          nameless.Name.clear();
@@ -586,7 +734,7 @@ TEST_F(SaveFiles, EveryFileReadsByWhereItComesFrom) {
     test::LogCapture log;
     SaveLoadScene screen(false, false, nullptr);
     EXPECT_FALSE(screen.Update());  // the load screen's first update reads every slot
-    if (c.origin == EarlierBuild) {
+    if (c.origin == EarlierBuild || c.origin == ThisBuild) {
       EXPECT_FALSE(err) << err->text;
       EXPECT_NE(set.slot[6], nullptr);
       EXPECT_EQ(screen.TitleText(6).rfind("第5章", 0), 0u) << screen.TitleText(6);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -338,6 +340,60 @@ TEST_F(SaveScreen, ASaveThatWouldNotLoadNeverReplacesAnOlderOne) {
     EXPECT_EQ(LastSound(), SeLevelUP.FileName);
     EXPECT_EQ(scene->TitleText(3), "第5章　" + Title(5) + (chapterEnd ? "　クリア" : ""));
     g.currentGameState->LastOrganizedParty = {SavedParty{{0, 1, 2}, 0}};
+  }
+}
+
+// The success sound says the slot reads back: nothing plays before the new
+// file has taken the slot, and a slot that then fails to read (here the disk
+// loses the file after its rename) plays no SeLevelUP but says the save
+// failed, before the sortie and at a chapter's end alike.
+TEST_F(SaveScreen, TheSuccessSoundFollowsTheSlotReadingBack) {
+  static const platform::AudioContext* audio = nullptr;
+  static bool lostAfterRename = false;
+  static std::size_t soundsAtRename = 0;
+  audio = ctx.get();
+  static const rs::FileCalls calls = [] {
+    rs::FileCalls c = rs::RealFileCalls();
+    c.rename = [](const char* from, const char* to) {
+      soundsAtRename = audio->Players().size();
+      const int rc = rs::RealFileCalls().rename(from, to);
+      if (rc == 0 && lostAfterRename && truncate(to, 5) != 0) return -1;
+      return rc;
+    };
+    return c;
+  }();
+  auto map = std::make_shared<GlobalMapScene>();
+  map->driver = driver;
+  for (bool chapterEnd : {false, true}) {
+    for (bool lost : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "chapter end " << chapterEnd << ", lost " << lost);
+      Prepare(3, 2, false, 1700000000);
+      Open(true, chapterEnd, chapterEnd ? std::shared_ptr<Scene>(map) : parent);
+      scene->choice = 3;
+      Tap({A});
+      ASSERT_EQ(scene->dialogueState, SaveLoadDialogueOK);
+      const std::size_t before = Sounds().size();
+      lostAfterRename = lost;
+      soundsAtRename = 0;
+      rs::SetFileCallsForTesting(&calls);
+      test::LogCapture log;
+      Tap({A});
+      rs::SetFileCallsForTesting(nullptr);
+      EXPECT_EQ(soundsAtRename, before) << "a sound before the file took the slot";
+      const std::vector<std::string> after = Sounds();
+      ASSERT_EQ(after.size(), before + 1);
+      if (lost) {
+        EXPECT_EQ(after.back(), SeUnable.FileName) << "no success sound";
+        EXPECT_EQ(scene->DialogueText(), "セーブに失敗しました");
+        EXPECT_EQ(scene->TitleText(3), "NO DATA");
+        EXPECT_NE(log.Text().find("[Warn  ] savedata03.gob"), std::string::npos) << log.Text();
+        Tap({A});
+      } else {
+        EXPECT_EQ(after.back(), SeLevelUP.FileName);
+        EXPECT_EQ(scene->dialogueState, SaveLoadDialogueNone);
+        EXPECT_EQ(scene->TitleText(3), "第5章　" + Title(5) + (chapterEnd ? "　クリア" : ""));
+      }
+    }
   }
 }
 

@@ -396,26 +396,43 @@ TEST_F(ConfigFile, PermissionsOfTheFile) {
   umask(old);
 }
 
-TEST_F(ConfigFile, NoRegularFileInTheTemporaryFilesPlaceFailsAtOnce) {
-  conf = Custom();
-  ASSERT_FALSE(SaveConfig());
-  const Bytes old = ReadAll("./config");
-  ASSERT_EQ(mkfifo("./config.tmp", 0666), 0);
-  conf = GlobalConfig::Defaults();
-  auto save = std::async(std::launch::async, [] { return SaveConfig(); });
-  if (save.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
-    ADD_FAILURE() << "the write waited for a reader of the FIFO";
-    int r = open("./config.tmp", O_RDONLY | O_NONBLOCK);  // lets it go on
-    save.wait();
-    if (r >= 0) close(r);
+// What stands at the temporary file's name is never written through nor
+// waited on: it goes, and the settings are written at once.
+TEST_F(ConfigFile, WhatStandsInTheTemporaryFilesPlaceGoes) {
+  struct Case {
+    const char* what;
+    std::function<void()> place;
+  };
+  const Case cases[] = {
+      {"a FIFO", [] { ASSERT_EQ(mkfifo("./config.tmp", 0666), 0); }},
+      {"a link to another file", [] { ASSERT_EQ(symlink("other", "./config.tmp"), 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    conf = Custom();
+    ASSERT_FALSE(SaveConfig());
+    WriteAll("other", Bytes{1, 2, 3});
+    c.place();
+    conf = GlobalConfig::Defaults();
+    auto save = std::async(std::launch::async, [] { return SaveConfig(); });
+    if (save.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+      ADD_FAILURE() << "the write waited for a reader of the FIFO";
+      int r = open("./config.tmp", O_RDONLY | O_NONBLOCK);  // lets it go on
+      save.wait();
+      if (r >= 0) close(r);
+    }
+    MaybeError err = save.get();
+    EXPECT_FALSE(err) << err->text;
+    EXPECT_EQ(ReadAll("other"), (Bytes{1, 2, 3}));
+    struct stat st;
+    EXPECT_NE(lstat("./config.tmp", &st), 0);
+    ASSERT_EQ(lstat("./config", &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    conf = Garbage();
+    ConfigInit();
+    ExpectConf(GlobalConfig::Defaults());
+    std::filesystem::remove("./config.tmp");
   }
-  MaybeError err = save.get();
-  ASSERT_TRUE(err.has_value());
-  EXPECT_EQ(err->text.rfind("open ./config.tmp", 0), 0u) << err->text;
-  EXPECT_EQ(ReadAll("./config"), old);
-  struct stat st;
-  ASSERT_EQ(lstat("./config.tmp", &st), 0);
-  EXPECT_TRUE(S_ISFIFO(st.st_mode));  // what is not ours is left alone
 }
 
 TEST_F(ConfigFile, WriteErrorWhenTheFileCannotBeOpened) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <string>
+
 #include "harness/harness.h"
 #include "platform/image.h"
 
@@ -77,6 +81,87 @@ TEST(Fonts, EmptyTextHasAnEmptyBox) {
   auto box = TextBox(GetGennoMinchoFont(20), "");
   EXPECT_TRUE(box.Empty());
   EXPECT_EQ(CenteredTextX(GetGennoMinchoFont(20), "", 100, 40), 120);
+}
+
+// Drawing a text costs the glyphs that can land on the target, not the text's
+// length: a line of a megabyte draws the few dozen glyphs on the screen, a text
+// of many lines only the lines in view, a view only what lies in it. What is
+// drawn is the whole text's picture, and measuring stays exact.
+TEST(Fonts, DrawingATextDrawsOnlyTheGlyphsThatCanBeSeen) {
+  // First: glyphs measured before there is a renderer are rendered afresh each time.
+  if (!test::EnsureVideo()) GTEST_SKIP() << "no renderer";
+  platform::Face& f = GetGennoMinchoFont(16);
+  std::string line;
+  for (int i = 0; i < (1 << 20) / 3; ++i) line += "あ";
+  std::string lines;
+  for (int i = 0; i < 100000; ++i) lines += "あいう\n";
+  const int em = platform::TextAdvance(f, "あ");
+  const int lineHeight = f.Metrics().lineHeight;
+  ASSERT_GT(em, 0);
+  EXPECT_GT(TextBox(f, line).W(), 5'000'000) << "measured whole";
+  EXPECT_EQ(TextBox(f, lines).H() / lineHeight, 100000 - 1);
+
+  const platform::Color white{255, 255, 255, 255};
+  platform::Image screen = platform::Image::Create(1280, 720);
+  const int linesInView = 720 / lineHeight;
+  struct Case {
+    const char* what;
+    std::function<void()> draw;
+    int fewest, most;
+  };
+  const Case cases[] = {
+      {"a line of a megabyte where an explanation goes", [&] { platform::DrawText(screen, line, f, 675, 450, white); },
+       (1280 - 675) / em, (1280 - 675) / em + 4},
+      {"the same line onto a view 200 pixels wide",
+       [&] {
+         platform::Image view = screen.SubImage(platform::Rect{0, 0, 200, 720});
+         platform::DrawText(view, line, f, 10, 100, white);
+       },
+       (200 - 10) / em, (200 - 10) / em + 4},
+      {"the line twice as large",
+       [&] {
+         platform::DrawImageOptions op;
+         op.geoM.Scale(2, 2);
+         op.geoM.Translate(0, 300);
+         platform::DrawTextWithOptions(screen, line, f, op);
+       },
+       1280 / (2 * em), 1280 / (2 * em) + 4},
+      {"a hundred thousand lines", [&] { platform::DrawText(screen, lines, f, 20, 20, white); },
+       3 * (linesInView - 1), 3 * (linesInView + 5)},
+      {"the lines from far above the screen",
+       [&] { platform::DrawText(screen, lines, f, 20, -50000 * lineHeight, white); },
+       3 * (linesInView - 1), 3 * (linesInView + 5)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::uint64_t before = platform::DrawnGlyphCount();
+    c.draw();
+    const auto drawn = static_cast<int>(platform::DrawnGlyphCount() - before);
+    EXPECT_GE(drawn, c.fewest);
+    EXPECT_LE(drawn, c.most);
+  }
+
+  // The picture is the same as that of the text cut to what fits.
+  struct Same {
+    const char* what;
+    const std::string& text;
+    std::string fits;
+  };
+  std::string firstLines;
+  for (int i = 0; i < 8; ++i) firstLines += "あいう\n";
+  const Same same[] = {
+      {"a line", line, line.substr(0, 3 * (320 / em + 3))},
+      {"lines", lines, firstLines},
+  };
+  for (const Same& c : same) {
+    SCOPED_TRACE(c.what);
+    platform::Image whole = platform::Image::Create(320, 100), cut = platform::Image::Create(320, 100);
+    platform::DrawText(whole, c.text, f, 4, 20, white);
+    platform::DrawText(cut, c.fits, f, 4, 20, white);
+    const auto px = whole.ReadPixels();
+    EXPECT_EQ(px, cut.ReadPixels());
+    EXPECT_GT(std::count_if(px.begin(), px.end(), [](std::uint8_t v) { return v > 128; }), 1000);
+  }
 }
 
 }  // namespace
