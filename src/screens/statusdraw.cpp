@@ -16,6 +16,7 @@
 #include "shell/font.h"
 #include "shell/graphicutil.h"
 #include "shell/logger.h"
+#include "shell/textfit.h"
 
 namespace vs {
 namespace {
@@ -186,7 +187,9 @@ void CostColumn(Builder& b, int y, int64 level) {
 
 void UnitSheet(Builder& b, const StatusRules& r, const Lists& l) {
   Unit& u = *r.GetCurrentUnit();
-  b.Text(u.Name, 48, 60, 78);
+  // The name keeps above the header rule, which runs from x 50 to 450.
+  const FittedText name = FitText(u.Name, 48, TextAlign::Left, 60, 78, 50, 450);
+  b.Text(name.text, name.size, name.x, name.y);
   const std::string_view icon = data::ClassIcon[static_cast<size_t>(std::clamp<int64>(u.Class.Typ, 0, ClassCount - 1))];
   b.Picture(icon, 60, 120 - SizeOf(icon).h / 2);
   const std::string className = u.Class.String();

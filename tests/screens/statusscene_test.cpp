@@ -893,6 +893,54 @@ TEST_F(StatusDrawing, WritesTheScreensToLookAt) {
   shot("enemy_dialog");
 }
 
+// The longest names the game gives (recruits named after their class once the
+// monster names are used up, and the widest of the unit table) at the largest
+// amounts it keeps: gold, battle points and every orb's stock at 999,999,999,
+// the growth dialogs at their largest prices. Written as status_longest_*.png.
+TEST_F(StatusDrawing, WritesTheLongestNamesAtTheLargestAmountsToLookAt) {
+  ASSERT_TRUE(state.UnusedMonsterName.empty());  // so recruits are named after their class
+  r.unitList.push_back(state.JoinUnit(test::Recruit(LizardSherman, state, 19)));
+  r.unitList.push_back(state.JoinUnit(test::Recruit(CandleLady, state, 19)));
+  size_t widest = 0;
+  for (size_t row = 0; row < UnitList.size(); ++row) {
+    auto w = [&](size_t i) { return TextBox(GetGennoMinchoFont(48), UnitList[i].Name).W(); };
+    if (w(row) > w(widest)) widest = row;
+  }
+  Join(widest);
+  state.Gold = MaxAmount;
+  state.UnusedOrbList.fill(MaxAmount);
+  for (Unit* u : r.unitList) {
+    u->Level = 19;
+    u->Exp = MaxAmount;
+    for (Art& a : u->Art) a.Level = MaxArtLevel - 1;
+    for (Skill* k : u->GetSkillList()) k->Level = MaxArtLevel - 1;
+    u->ResetStatus();
+  }
+  for (r.unitIndex = 0; r.unitIndex < static_cast<int64>(r.unitList.size()); ++r.unitIndex) {
+    const std::string who = std::to_string(r.unitIndex);
+    r.chosenArmIndex = GetEquipArmIndex(Shown());
+    auto shot = [&](const std::string& what) {
+      StatusScene s(r);
+      EXPECT_TRUE(test::WritePNG("status_longest_" + who + "_" + what + ".png", Render(s, true)));
+    };
+    r.subWindowStatus = SubWindowNone;
+    r.chosenIndex = 0;
+    shot("sheet");
+    r.subWindowStatus = SubWindowOK;
+    shot("level");
+    r.SetCursor(CursorArt, 0);
+    shot("art");
+    r.SetCursor(CursorSkill, 0);
+    shot("skill");
+    r.subWindowStatus = SubWindowOrbChoice;
+    r.orbWindowState = {};
+    r.orbWindowState.orbList = SpareOrbList(Shown(), state.UnusedOrbList);
+    shot("orbs");
+    r.subWindowStatus = SubWindowOrbRemovalOK;
+    shot("reset");
+  }
+}
+
 // The carousel lies on the background's bar at every roster size the screen
 // can show it, and the largest gold on the counter's plain ground: neither
 // the backdrop nor a corner ornament shows under them.
