@@ -254,6 +254,8 @@ void BattleCommandChoiceScene::TransitionToBattleCommandExecScene() {
   battleScene->subscene = std::make_shared<BattleCommandExecScene>(std::move(chosenCommand), battleScene);
 }
 
+FittedText ActorName(const Unit& u) { return FitText(u.Name, 36, TextAlign::Left, 100, 136, 100, 64 + 580 - 24); }
+
 void BattleCommandChoiceScene::Draw(platform::Image& screen) {
   if (currentMemberIndex == -1) return;
   battleScene->DrawField(screen);
@@ -267,7 +269,7 @@ void BattleCommandChoiceScene::Draw(platform::Image& screen) {
     platform::DrawImageOptions op;
     ApplyWindowOpacity(op);
     screen.DrawImage(data::LoadImage(data::BattleMenu), op);
-    platform::DrawText(screen, u->Name, GetGennoMinchoFont(36), 100, 136, White);
+    ActorName(*u).Draw(screen, White);
     platform::Image icon = data::LoadImage(data::ClassIcon[static_cast<size_t>(u->Class.Typ)]);
     platform::DrawImageOptions io;
     io.geoM.Translate(100, 155);

@@ -10,6 +10,7 @@
 #include "rules/orb.h"
 #include "rules/party.h"
 #include "shell/main.h"
+#include "shell/textfit.h"
 #include "shell/util.h"
 
 namespace vs {
@@ -51,6 +52,10 @@ class BattleCommandChoiceScene : public Scene {
   void Decide();
   void Cancel();
 };
+
+// The acting unit's name at the top of the menu, inside the menu's rules
+// (BattleUI_Menu spans x 64 to 644; its rules end 24 pixels inside it).
+FittedText ActorName(const Unit& u);
 
 // Uses left of an art for a unit, and its maximum at the unit's rank.
 int64 ArtUsesLeft(const Unit& u, const Art& a);

@@ -65,6 +65,13 @@ std::string_view StateIconName(const Unit& u, AbnormityType s) {
   return data::AbnormityIcon[static_cast<std::size_t>(s)];
 }
 
+// The name from left (the class icon's right edge) to 5 pixels, more than a
+// space, before "LV", so that the two never read as one word.
+FittedText PlateName(const Unit& u, int left, int b, int y) {
+  const int lv = b + 147 + TextBox(GetGennoMinchoFont(16), "LV").minX;
+  return FitText(u.Name, 16, TextAlign::Left, left, y + 18, left, lv - 5);
+}
+
 void DrawPlate(platform::Image& screen, const HitPointBar& bar, int b, int y) {
   const Unit& u = *bar.unit;
   const uint8_t c = u.hitPoint != 0 ? 255 : 100;
@@ -77,7 +84,7 @@ void DrawPlate(platform::Image& screen, const HitPointBar& bar, int b, int y) {
   DrawScaled(screen, icon, b + 2, y + 3, bright);
   const int w = icon.Width();
 
-  platform::DrawText(screen, u.Name, face16, b + 2 + w, y + 18, text);
+  PlateName(u, b + 2 + w, b, y).Draw(screen, text);
   platform::DrawText(screen, "LV", face16, b + 147, y + 18, text);
   DrawNumberbyDigit(screen, u.Level, num18, b + 192, 10, y + 18, text);
 
@@ -100,6 +107,8 @@ void DrawPlate(platform::Image& screen, const HitPointBar& bar, int b, int y) {
 }
 
 }  // namespace
+
+FittedText BattlePlateName(const Unit& u, int b, int y) { return PlateName(u, b + 2 + ClassIconOf(u).Width(), b, y); }
 
 void HitPointBar::Update() {
   nextHitPoint = unit->hitPoint;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/image.h"
+#include "shell/textfit.h"
 #include "shell/util.h"
 
 namespace vs {
@@ -62,6 +63,10 @@ std::pair<int64, int64> GetUnitDrawnPlace(bool isLeft, int64 i, int64 n);
 // Where a covering unit stands at t (0 its own place, 1 just in front of the
 // unit it covers) on a quadratic arc that rises 100 pixels above the covered one.
 std::pair<int64, int64> GetCovererDrawnPlace(bool isLeft, int64 coverer, int64 covered, int64 n, double t);
+
+// The unit's name on its plate of side b (0 or 640) and row top y: right of
+// the class icon, 5 pixels clear of the "LV" that follows it.
+FittedText BattlePlateName(const Unit& u, int b, int y);
 
 // The ten empty plates along the bottom, whatever the party sizes.
 void DrawGaugeField(platform::Image& screen);

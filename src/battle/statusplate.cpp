@@ -42,6 +42,10 @@ void DrawPicture(platform::Image& screen, const platform::Image& img, int x, int
 
 }  // namespace
 
+FittedText StatusPlateName(const Unit& u, int x, int y) {
+  return FitText(u.Name, 16, TextAlign::Left, x + 32, y + 20, x + 32, x + 191 - 2);
+}
+
 std::string_view StatusBoxName(const Unit& u, bool monsterBox) {
   if (monsterBox && u.Class.IsMonster()) {
     return data::StatusBox[monsterBoxStart + static_cast<std::size_t>(u.Class.Typ - Slime)];
@@ -62,7 +66,7 @@ void DrawStatus(const Unit& u, platform::Image& screen, int x, int y, Camp camp)
 
   DrawPicture(screen, ClassIconWithFallback(u), x, y + 8, bright);
   if (u.comeback > 0 && camp == Player) DrawNumberbyDigit(screen, u.comeback, GetRetlogoFont(20), x + 296, 10, y + 44, Red);
-  platform::DrawText(screen, u.Name, text, x + 32, y + 20, plate);
+  StatusPlateName(u, x, y).Draw(screen, plate);
   platform::DrawText(screen, "LV", text, x + 32, y + 44, plate);
   DrawNumberbyDigit(screen, u.Level, GetRetlogoFont(18), x + 77, 10, y + 44, plate);
   platform::DrawText(screen, "HP", text, x + 82, y + 44, plate);
@@ -82,7 +86,7 @@ void DrawAce(const Unit& u, platform::Image& screen, int x, int y, Camp) {
   DrawPicture(screen, data::LoadImage(StatusBoxName(u, true)), x, y);
   DrawPicture(screen, ClassIconWithFallback(u), x, y + 8);
   platform::Face& text = GetGennoMinchoFont(16);
-  platform::DrawText(screen, u.Name, text, x + 32, y + 20, White);
+  StatusPlateName(u, x, y).Draw(screen, White);
   platform::DrawText(screen, "LV", text, x + 32, y + 44, White);
   DrawNumberbyDigit(screen, u.Level, GetRetlogoFont(18), x + 77, 10, y + 44, White);
 }

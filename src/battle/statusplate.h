@@ -6,6 +6,7 @@
 
 #include "platform/image.h"
 #include "rules/party.h"
+#include "shell/textfit.h"
 
 namespace vs {
 
@@ -19,6 +20,10 @@ constexpr int StatusMiniRectIntervalY = 2;  // the gap between two plates
 // The box picture: the unit's own by name, else the blank one; with
 // monsterBox a monster class's box replaces it.
 std::string_view StatusBoxName(const Unit& u, bool monsterBox);
+
+// The unit's name on a plate at (x, y), both kinds: right of the class icon
+// and left of where the state icons start (x + 191).
+FittedText StatusPlateName(const Unit& u, int x, int y);
 
 // The full plate with its top-left corner at (x, y); camp is the camp of the
 // party the unit is shown in (a monster recruit wears its class box on the

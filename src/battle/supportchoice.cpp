@@ -63,6 +63,10 @@ MaybeError BattleSupportChoiceScene::Update() {
   return std::nullopt;
 }
 
+FittedText SupportCandidateName(const Unit& u, int k) {
+  return FitText(u.Name, 28, TextAlign::Left, 100, 158 + 38 * k + 28, 100, 300 - 4);
+}
+
 void BattleSupportChoiceScene::Draw(platform::Image& screen) {
   battleScene->DrawField(screen);
   battleScene->DrawStrip(screen);
@@ -79,7 +83,7 @@ void BattleSupportChoiceScene::Draw(platform::Image& screen) {
     const Unit* u = candidates[k];
     const int y = 158 + 38 * static_cast<int>(k);
     const Color c = static_cast<int64>(k) == chosenBattleSupport ? Vermilion : White;
-    platform::DrawText(screen, u->Name, face, 100, y + 28, c);
+    SupportCandidateName(*u, static_cast<int>(k)).Draw(screen, c);
     platform::DrawText(screen, String(u->Class.GetBattleSupportType()), face, 340, y + 28, c);
     platform::DrawImageOptions icon;
     icon.geoM.Translate(300, y + 2);

@@ -5,11 +5,16 @@
 // defending party strike first. The choice fixes the turn order.
 #include "platform/image.h"
 #include "shell/main.h"
+#include "shell/textfit.h"
 #include "shell/util.h"
 
 namespace vs {
 
 class BattleScene;
+struct Unit;
+
+// Candidate k's name in the list, left of its class icon at x 300.
+FittedText SupportCandidateName(const Unit& u, int k);
 
 class BattleSupportChoiceScene : public Scene {
  public:

@@ -130,7 +130,21 @@ void Picture(platform::Image& screen, std::string_view name, double x, double y,
   screen.DrawImage(data::LoadImage(name), op);
 }
 
+// Party n's column: its heading's left edge and its rows' top, as the page draws them.
+int ColumnX(int n) { return 680 + 320 * (n % 2); }
+int ColumnY(int n) { return 200 * (n / 2); }
+
 }  // namespace
+
+FittedText ResultMemberName(const Unit& u, int n, int k) {
+  const int c = ColumnX(n) - 680;
+  return FitText(u.Name, 20, TextAlign::Right, 805 + c, 345 + ColumnY(n) + 25 * k, ColumnX(n), 815 + c - 4);
+}
+
+FittedText LevelUpLine(const LevelUpInfo& page) {
+  const std::string line = Sprintf("%sの%sレベルがアップ！", page.unit.Name, String(page.arm));
+  return FitText(line, 30, TextAlign::Centre, 640, 240, 280 + 8 + 16, 1000 - 8 - 16);
+}
 
 void MissionResultScene::Draw(platform::Image& screen) {
   Picture(screen, "UI_MissionResultBackground", 0, 0);
@@ -180,13 +194,12 @@ void MissionResultScene::Draw(platform::Image& screen) {
   const platform::Image point = data::LoadImage(data::BattlePoint);
   const auto& parties = globalMapScene->mapInfo.party[Player];
   for (std::size_t n = 0; n < parties.size() && n < 4; ++n) {
-    const int c = 320 * static_cast<int>(n % 2), r = 200 * static_cast<int>(n / 2);
+    const int c = ColumnX(static_cast<int>(n)) - 680, r = ColumnY(static_cast<int>(n));
     Text(screen, Sprintf("第%d部隊", n + 1), GetGennoMinchoFont(24), 680 + c, 315 + r, White);
-    platform::Face& name = GetGennoMinchoFont(20);
     for (std::size_t k = 0; k < parties[n].member.size(); ++k) {
       const Unit& u = *parties[n].member[k];
       const int row = 25 * static_cast<int>(k);
-      Text(screen, u.Name, name, 805 + c - platform::BoundString(name, u.Name).W(), 345 + r + row, White);
+      ResultMemberName(u, static_cast<int>(n), static_cast<int>(k)).Draw(screen, White);
       Picture(screen, data::BattlePoint, 815 + c, 325 + r + row);
       Text(screen, std::to_string(u.recievedExp), GetRetlogoFont(25), 825 + c + point.Width(), 345 + r + row,
            Vermilion);
@@ -199,8 +212,7 @@ void MissionResultScene::Draw(platform::Image& screen) {
     ApplyWindowOpacity(op);
     screen.DrawImage(data::LoadImage("UI_PopUpWindow"), op);
     platform::Face& f = GetGennoMinchoFont(30);
-    const std::string line = Sprintf("%sの%sレベルがアップ！", page.unit.Name, String(page.arm));
-    Text(screen, line, f, CentredX(f, line, 640), 240, White);
+    LevelUpLine(page).Draw(screen, White);
     Picture(screen, data::ArmIcon[static_cast<std::size_t>(page.arm)], 560, 280);
     Text(screen, Sprintf("%s → %s", ArmLevelToString(page.beforeLv), ArmLevelToString(page.afterLv)), f, 620, 320,
          White);

@@ -10,6 +10,7 @@
 #include "rules/art.h"
 #include "rules/unit.h"
 #include "shell/main.h"
+#include "shell/textfit.h"
 
 namespace vs {
 
@@ -48,6 +49,14 @@ class MissionResultScene : public Scene {
   std::vector<LevelUpInfo> levelUpInfo;
   int64 levelUpInfoIdx = 0;
 };
+
+// Member k of player party n (0-3) in the battle-points column: right-aligned
+// before its battle-point mark, no further left than the party's heading.
+FittedText ResultMemberName(const Unit& u, int n, int k);
+// The first line of a level-up page ("…の…レベルがアップ！"), centred on the
+// window's panel (UI_PopUpWindow spans x 280 to 1000; the rim takes 8 pixels
+// and a text keeps 16 more clear of it).
+FittedText LevelUpLine(const LevelUpInfo& page);
 
 // "A", "B", "C" or "D".
 std::string GetRankString(int64 rank);

@@ -43,6 +43,10 @@ std::array<int, 2> PartyBoxOrigin(int64 box) { return kBoxOrigin.at(static_cast<
 
 int ReserveColumnX(int64 column) { return kReserveX.at(static_cast<size_t>(column)); }
 
+FittedText ReserveCellName(const Unit& u, int x, int y) {
+  return FitText(u.Name, 14, TextAlign::Left, x + 4, y + 17, x + 4, x + 150 - 4);
+}
+
 CellRect OrganizationCellRect(const OrganizationCell& c) {
   if (InBox(c)) {
     const auto o = PartyBoxOrigin(c[0]);
@@ -447,7 +451,6 @@ void OrganizationScene::Draw(platform::Image& screen) {
 
   const std::vector<Unit*> reserve = GetReservedUnitList();
   const platform::Image box = data::LoadImage(data::ReserverName);
-  platform::Face& nameFace = GetGennoMinchoFont(14);
   const int64 first = reserveTop * ReservedLineCount;
   for (int64 i = first; i < static_cast<int64>(reserve.size()) && i < first + 2 * ReservedLineCount; ++i) {
     const int x = ReserveColumnX((i - first) / ReservedLineCount);
@@ -455,7 +458,7 @@ void OrganizationScene::Draw(platform::Image& screen) {
     platform::DrawImageOptions op;
     op.geoM.Translate(x, y);
     screen.DrawImage(box, op);
-    platform::DrawText(screen, reserve[static_cast<size_t>(i)]->Name, nameFace, x + 4, y + 17, White);
+    ReserveCellName(*reserve[static_cast<size_t>(i)], x, y).Draw(screen, White);
   }
   // More columns than the two shown: arrows at the side that scrolls.
   platform::Face& guideFace = GetGennoMinchoFont(16);

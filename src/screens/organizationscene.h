@@ -19,6 +19,7 @@
 #include "shell/audio.h"
 #include "shell/input.h"
 #include "shell/main.h"
+#include "shell/textfit.h"
 #include "shell/util.h"
 #include "screens/statusscene.h"
 
@@ -44,6 +45,8 @@ CellRect OrganizationCellRect(const OrganizationCell& c);
 std::array<int, 2> PartyBoxOrigin(int64 box);
 // The left edge of reserve column 0 or 1.
 int ReserveColumnX(int64 column);
+// A reserve unit's name in its 150x23 cell at (x, y), 4 pixels clear of either end.
+FittedText ReserveCellName(const Unit& u, int x, int y);
 
 // Where one cursor move goes. reserveColumns is how many reserve columns of
 // 22 rows there are and *reserveTop the first one shown: while more columns

@@ -16,6 +16,7 @@
 #include "shell/font.h"
 #include "shell/graphicutil.h"
 #include "shell/logger.h"
+#include "shell/textfit.h"
 
 namespace vs {
 namespace {
@@ -186,7 +187,9 @@ void CostColumn(Builder& b, int y, int64 level) {
 
 void UnitSheet(Builder& b, const StatusRules& r, const Lists& l) {
   Unit& u = *r.GetCurrentUnit();
-  b.Text(u.Name, 48, 60, 78);
+  // The name keeps above the header rule, which runs from x 50 to 450.
+  const FittedText name = FitText(u.Name, 48, TextAlign::Left, 60, 78, 50, 450);
+  b.Text(name.text, name.size, name.x, name.y);
   const std::string_view icon = data::ClassIcon[static_cast<size_t>(std::clamp<int64>(u.Class.Typ, 0, ClassCount - 1))];
   b.Picture(icon, 60, 120 - SizeOf(icon).h / 2);
   const std::string className = u.Class.String();
@@ -312,13 +315,21 @@ void ConfirmOptions(Builder& b, bool ok) {
 }
 
 // "消費金貨" or "消費実戦値" with the price, a slash and what there is to pay with.
+// The amount held ends at x 900 while that keeps it clear of the slash; a
+// longer one (seven digits and more) starts after the slash instead, as far
+// from it as the price ends before it.
 void CostLine(Builder& b, std::string_view label, std::string_view picture, int pictureY, int64 price, int64 have,
               Color c) {
   b.Text(label, 20, 575, 480, Vermilion);
   b.Picture(picture, 700, pictureY);
   b.Digits(price, 24, 800, 13, 482, c);
+  const platform::Rect priceBox = StatusOpBounds(b.ops.back());
   b.Text("/", 20, 802, 479, c);
+  const platform::Rect slash = StatusOpBounds(b.ops.back());
   b.Digits(have, 24, 900, 13, 482, c);
+  StatusDrawOp& amount = b.ops.back();
+  const int gap = std::max(slash.x0 - priceBox.x1, 2);
+  amount.x += std::max(0, slash.x1 + gap - StatusOpBounds(amount).x0);
 }
 
 void LevelDialog(Builder& b, const StatusRules& r, bool ok) {
@@ -471,6 +482,9 @@ void OrbLine(Builder& b, const Orb& orb, int x, int y, int textX) {
   b.Text(orb.Skill.Explanation, 16, textX, y + 36);
 }
 
+// Where an orb-list row's texts end: 4 pixels inside its frame (x 344, 556 wide).
+constexpr int OrbListRowRight = 344 + 556 - 4;
+
 void OrbList(Builder& b, const StatusRules& r) {
   const auto& w = r.orbWindowState;
   const auto entries = static_cast<int64>(w.orbList.size());
@@ -485,7 +499,11 @@ void OrbList(Builder& b, const StatusRules& r) {
     b.Picture(icon, 350, 160 + 56 * j);
     if (e == w.chosen) b.Cursor(344, 154 + 56 * j, 556, p.h + 6);
     b.Text(orb.String(), 20, 360 + p.w, 180 + 56 * j);
+    // A long count keeps inside the row's frame, ending as far inside it as
+    // the explanation may.
     b.Text(Sprintf("×%d", entry.count), 20, 800, 180 + 56 * j);
+    StatusDrawOp& count = b.ops.back();
+    count.x -= std::max(0, StatusOpBounds(count).x1 - OrbListRowRight);
     b.Text(orb.Skill.Explanation, 16, 360 + p.w, 201 + 56 * j);
   }
   if (w.top > 0) {

@@ -18,7 +18,9 @@
 #include "harness/harness.h"
 #include "map/maphooks.h"
 #include "platform/input.h"
+#include "rules/art.h"
 #include "rules/enemyunit.h"
+#include "rules/skill.h"
 #include "rules/unitparam.h"
 #include "screens/startup.h"
 #include "screens/statusblur.h"
@@ -69,6 +71,20 @@ std::vector<int64> NumbersAt(const StatusDrawList& l, int x) {
     if (op->x == x) out.push_back(op->number);
   }
   return out;
+}
+// True when the two boxes overlap or come within margin pixels of each other.
+bool Meet(platform::Rect a, platform::Rect b, int margin) {
+  const platform::Rect grown{a.x0 - margin, a.y0 - margin, a.x1 + margin, a.y1 + margin};
+  return !a.Empty() && !b.Empty() && !grown.Intersect(b).Empty();
+}
+std::string BoxText(platform::Rect b) {
+  return "(" + std::to_string(b.x0) + "," + std::to_string(b.y0) + ")-(" + std::to_string(b.x1) + "," +
+         std::to_string(b.y1) + ")";
+}
+// What a step shows, for messages.
+std::string StepText(const Op& op) {
+  return (op.kind == Op::Digits ? std::to_string(op.number) : op.text.empty() ? "a frame" : op.text) + " " +
+         BoxText(StatusOpBounds(op));
 }
 
 TEST_F(StatusDrawing, WhatEachModeShows) {
@@ -402,6 +418,94 @@ TEST_F(StatusDrawing, LevelTableWithItsPrice) {
   EXPECT_EQ(label->y, 256 + 36 * 5);
 }
 
+// The cost line of the level, art and skill dialogs at every price the rules
+// ask and amounts held up to the most the game keeps, and of every art and
+// skill of the tables at their largest price: its label, picture, price, slash
+// and amount keep clear of each other and of every other step of the dialog,
+// and stay on the window's panel (UI_PopUpWindow spans x 280 to 1000, its rim
+// the outer 8 pixels).
+TEST_F(StatusDrawing, CostLinePartsNeverMeet) {
+  constexpr int Clear = 2;
+  constexpr int PanelRight = 1000 - 8;
+  Unit& u = Join(0);
+  // The dialog on the cursor's row, with the purchase the price asks for.
+  auto check = [&](int64 price, int64 have) {
+    const bool level = r.GetCursorInfo().first == CursorLevel;
+    state.Gold = level ? have : 0;
+    u.Exp = level ? 0 : have;
+    r.subWindowStatus = SubWindowOK;
+    const auto l = Dialog();
+    const Op* label = Find(l, level ? "消費金貨" : "消費実戦値");
+    const Op* picture = Find(l, std::string(level ? data::Gold : data::BattlePoint));
+    const Op* slash = Find(l, "/");
+    ASSERT_TRUE(label && picture && slash);
+    std::vector<const Op*> numbers;
+    for (const Op* op : OfKind(l, Op::Digits)) {
+      if (op->y == 482) numbers.push_back(op);
+    }
+    ASSERT_EQ(numbers.size(), 2u);
+    EXPECT_EQ(numbers[0]->number, price);
+    EXPECT_EQ(numbers[1]->number, have);
+    const std::vector<const Op*> parts = {label, picture, numbers[0], slash, numbers[1]};
+    for (const Op* a : parts) {
+      EXPECT_LE(StatusOpBounds(*a).x1, PanelRight) << StepText(*a);
+      for (const Op& b : l) {
+        if (&b == a || (b.kind == Op::Picture && b.text == data::PopUpWindow)) continue;
+        // Each pair of parts once; every other step against each part.
+        const bool part = std::find(parts.begin(), parts.end(), &b) != parts.end();
+        if (part && &b < a) continue;
+        EXPECT_FALSE(Meet(StatusOpBounds(*a), StatusOpBounds(b), Clear)) << StepText(*a) << " meets " << StepText(b);
+      }
+    }
+  };
+  auto amounts = [](int64 price) {
+    std::vector<int64> v = {price, MaxAmount};
+    for (int64 a = 9; a < MaxAmount; a = a * 10 + 9) {
+      if (a > price) v.push_back(a);
+    }
+    return v;
+  };
+  for (StatusCursorState row : {CursorLevel, CursorArt, CursorSkill}) {
+    const bool level = row == CursorLevel;
+    for (int64 lv = level ? 1 : 0; lv < (level ? MaxLevel : MaxArtLevel); ++lv) {
+      r.SetCursor(row, 0);
+      if (level) u.Level = lv;
+      if (row == CursorArt) r.GetChosenArt()->Level = lv;
+      if (row == CursorSkill) r.GetChosenSkill()->Level = lv;
+      const int64 price = level ? GetNeedGold(lv) : GetNeedExp(lv);
+      for (int64 have : amounts(price)) {
+        SCOPED_TRACE(testing::Message() << "row " << row << " at level " << lv << ", held " << have);
+        check(price, have);
+      }
+    }
+  }
+  // Every art with a weapon the unit is given, every skill as its unique orb's.
+  const int64 top = MaxArtLevel - 1;
+  for (const Art& a : ArtList) {
+    SCOPED_TRACE(a.Name);
+    u.Orb.clear();
+    for (const Orb& o : ClassOrb) {
+      if (o.CanUse(a.Arm) && !u.CanUse(a.Arm)) u.Orb.push_back(o);
+    }
+    u.Art = {a};
+    u.Art[0].Level = top;
+    const auto arms = u.GetUsableArm();
+    r.chosenArmIndex = std::find(arms.begin(), arms.end(), a.Arm) - arms.begin();
+    ASSERT_LT(r.chosenArmIndex, static_cast<int64>(arms.size()));
+    r.SetCursor(CursorArt, 0);
+    check(GetNeedExp(top), MaxAmount);
+  }
+  u.Orb.clear();
+  r.chosenArmIndex = 0;
+  for (int64 t = 0; t < SkillCount; ++t) {
+    u.UniqueOrb = GetNthOrb(ClassOrbCount + t);
+    u.UniqueOrb->Skill.Level = top;
+    SCOPED_TRACE(String(u.UniqueOrb->Skill.Typ));
+    r.SetCursor(CursorSkill, 0);
+    check(GetNeedExp(top), MaxAmount);
+  }
+}
+
 TEST_F(StatusDrawing, ArtTableRowsAndItsPropertyLine) {
   struct Case {
     const char* what;
@@ -528,6 +632,46 @@ TEST_F(StatusDrawing, OrbListWindowAndItsScrollMarks) {
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(std::make_pair(frames[0]->x, frames[0]->y),
               std::make_pair(344, 154 + 56 * static_cast<int>(c.chosen - c.top)));
+  }
+}
+
+// Every orb of the catalogue in the list, at stocks up to the most the game
+// keeps, with the highlight on each row in turn: the count stays inside the
+// row's frame and clear of the orb's picture, name and explanation.
+TEST_F(StatusDrawing, OrbListCountsStayInsideTheirFrame) {
+  constexpr int Clear = 2;
+  Join(0);  // a human sees the class orbs too
+  r.subWindowStatus = SubWindowOrbChoice;
+  for (int64 count : {int64{1}, int64{99999}, int64{9999999}, MaxAmount}) {
+    auto& w = r.orbWindowState;
+    w = {};
+    for (int64 i = 0; i < OrbCount; ++i) w.orbList.push_back({i, count});
+    for (w.chosen = 0; w.chosen < OrbCount; ++w.chosen) {
+      w.top = w.chosen - w.chosen % SubWindowMaxDrawnOrbCount;
+      SCOPED_TRACE(testing::Message() << GetNthOrb(w.chosen).String() << " ×" << count);
+      const auto l = Dialog();
+      const auto frames = Cursors(l);
+      ASSERT_EQ(frames.size(), 1u);
+      const platform::Rect frame = StatusOpBounds(*frames[0]);
+      const int t = frames[0]->thickness;
+      const platform::Rect inside{frame.x0 + t, frame.y0 + t, frame.x1 - t, frame.y1 - t};
+      const Op* shown = Find(l, "×" + std::to_string(count));
+      const Op* counted = nullptr;
+      for (const Op* op : All(l, "×" + std::to_string(count))) {
+        if (!Meet(StatusOpBounds(*op), frame, 0)) continue;
+        EXPECT_EQ(counted, nullptr) << "two counts in one row";
+        counted = op;
+      }
+      ASSERT_TRUE(shown && counted);
+      const platform::Rect b = StatusOpBounds(*counted);
+      EXPECT_EQ(b.Intersect(inside), b) << StepText(*counted) << " leaves the frame " << BoxText(inside);
+      EXPECT_LE(b.x1, inside.x1 - Clear) << StepText(*counted);
+      for (const Op& op : l) {
+        if (&op == counted || &op == frames[0] || !Meet(StatusOpBounds(op), frame, 0)) continue;
+        if (op.kind == Op::Picture && op.text == data::OrbSelectWindow) continue;
+        EXPECT_FALSE(Meet(b, StatusOpBounds(op), Clear)) << StepText(*counted) << " meets " << StepText(op);
+      }
+    }
   }
 }
 
@@ -747,6 +891,54 @@ TEST_F(StatusDrawing, WritesTheScreensToLookAt) {
   shot("enemy");
   r.subWindowStatus = SubWindowOK;
   shot("enemy_dialog");
+}
+
+// The longest names the game gives (recruits named after their class once the
+// monster names are used up, and the widest of the unit table) at the largest
+// amounts it keeps: gold, battle points and every orb's stock at 999,999,999,
+// the growth dialogs at their largest prices. Written as status_longest_*.png.
+TEST_F(StatusDrawing, WritesTheLongestNamesAtTheLargestAmountsToLookAt) {
+  ASSERT_TRUE(state.UnusedMonsterName.empty());  // so recruits are named after their class
+  r.unitList.push_back(state.JoinUnit(test::Recruit(LizardSherman, state, 19)));
+  r.unitList.push_back(state.JoinUnit(test::Recruit(CandleLady, state, 19)));
+  size_t widest = 0;
+  for (size_t row = 0; row < UnitList.size(); ++row) {
+    auto w = [&](size_t i) { return TextBox(GetGennoMinchoFont(48), UnitList[i].Name).W(); };
+    if (w(row) > w(widest)) widest = row;
+  }
+  Join(widest);
+  state.Gold = MaxAmount;
+  state.UnusedOrbList.fill(MaxAmount);
+  for (Unit* u : r.unitList) {
+    u->Level = 19;
+    u->Exp = MaxAmount;
+    for (Art& a : u->Art) a.Level = MaxArtLevel - 1;
+    for (Skill* k : u->GetSkillList()) k->Level = MaxArtLevel - 1;
+    u->ResetStatus();
+  }
+  for (r.unitIndex = 0; r.unitIndex < static_cast<int64>(r.unitList.size()); ++r.unitIndex) {
+    const std::string who = std::to_string(r.unitIndex);
+    r.chosenArmIndex = GetEquipArmIndex(Shown());
+    auto shot = [&](const std::string& what) {
+      StatusScene s(r);
+      EXPECT_TRUE(test::WritePNG("status_longest_" + who + "_" + what + ".png", Render(s, true)));
+    };
+    r.subWindowStatus = SubWindowNone;
+    r.chosenIndex = 0;
+    shot("sheet");
+    r.subWindowStatus = SubWindowOK;
+    shot("level");
+    r.SetCursor(CursorArt, 0);
+    shot("art");
+    r.SetCursor(CursorSkill, 0);
+    shot("skill");
+    r.subWindowStatus = SubWindowOrbChoice;
+    r.orbWindowState = {};
+    r.orbWindowState.orbList = SpareOrbList(Shown(), state.UnusedOrbList);
+    shot("orbs");
+    r.subWindowStatus = SubWindowOrbRemovalOK;
+    shot("reset");
+  }
 }
 
 // The carousel lies on the background's bar at every roster size the screen
