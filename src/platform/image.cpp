@@ -457,10 +457,6 @@ void GetWindowSize(int& w, int& h) {
   if (window) SDL_GetWindowSize(window, &w, &h);
 }
 
-void SetWindowSize(int w, int h) {
-  if (window && w > 0 && h > 0) SDL_SetWindowSize(window, w, h);
-}
-
 void SetWindowTitle(const std::string& title) {
   if (window) SDL_SetWindowTitle(window, title.c_str());
 }

@@ -168,7 +168,12 @@ DrawStats GetDrawStats();
 
 // Window services.
 void GetWindowSize(int& w, int& h);
-void SetWindowSize(int w, int h);
+// Asks for a window size; true when the window has it now. A window manager
+// may refuse (a maximised, fullscreen or tiled window): SDL is then told the
+// size the window kept, so the window picture is that size.
+bool SetWindowSize(int w, int h);
+// The window manager holds the window at its size: maximised or fullscreen.
+bool WindowHeldByDesktop();
 void SetWindowTitle(const std::string& title);
 void SetWindowIcon(const DecodedImage& icon);
 void SetWindowResizable(bool resizable);

@@ -60,12 +60,31 @@ Letterbox LetterboxFor(int W, int H) {
   return lb;
 }
 
+void WindowAspect::Keep(Port& port) {
+  int w = 0, h = 0;
+  port.Size(w, h);
+  const int w2 = WidthForHeight(h);
+  if (static_cast<std::int64_t>(w2) * h == 0 || w2 == w) return;
+  if (w == keptW && h == keptH) return;
+  // Each refused request may cost the platform a wait for the window manager.
+  if (port.HeldByDesktop() || !port.Request(w2, h)) {
+    port.Size(keptW, keptH);
+  }
+}
+
+namespace {
+struct PlatformWindow final : WindowAspect::Port {
+  void Size(int& w, int& h) override { platform::GetWindowSize(w, h); }
+  bool HeldByDesktop() override { return platform::WindowHeldByDesktop(); }
+  bool Request(int w, int h) override { return platform::SetWindowSize(w, h); }
+};
+WindowAspect windowAspect;
+}  // namespace
+
 MaybeError Game::Update() {
   t += 1;
-  int w = 0, h = 0;
-  platform::GetWindowSize(w, h);
-  int w2 = WidthForHeight(h);
-  if (static_cast<std::int64_t>(w2) * h != 0 && w2 != w) platform::SetWindowSize(w2, h);
+  PlatformWindow window;
+  windowAspect.Keep(window);
 
   const auto& pad = conf.Pad;
   if (pad.IsKeyPressed(L) && pad.IsKeyPressed(R) && pad.IsKeyPressed(Y)) {

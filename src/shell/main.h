@@ -73,6 +73,26 @@ Letterbox LetterboxFor(int windowWidth, int windowHeight);
 // The width that keeps a window of this height at 16:9.
 int WidthForHeight(int height);
 
+// Keeps a window the player sizes freely at 16:9, width following height. A
+// window the desktop holds at its size (maximised, fullscreen, tiled) is left
+// as it is and letterboxed; a refused size is not asked for again until the
+// window's size changes.
+class WindowAspect {
+ public:
+  struct Port {
+    virtual ~Port() = default;
+    virtual void Size(int& w, int& h) = 0;
+    virtual bool HeldByDesktop() = 0;
+    // True when the window has the size now.
+    virtual bool Request(int w, int h) = 0;
+  };
+  void Keep(Port& port);
+
+ private:
+  // The size the window was left at after a refusal, while it stays there.
+  int keptW = -1, keptH = -1;
+};
+
 // What start-up needs from the layers above the shell: the table loaders in
 // their order, the title screen, and the map of the current chapter (drawn
 // when no scene is current).

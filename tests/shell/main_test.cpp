@@ -49,6 +49,76 @@ TEST(WidthRule, FollowsHeightAt16By9) {
   EXPECT_EQ(WidthForHeight(0), 0);
 }
 
+// A window manager in miniature: it grants requests unless it holds the window
+// (maximised, fullscreen) or tiles it (refuses without saying why).
+struct FakeDesktop final : WindowAspect::Port {
+  int w, h;
+  bool held = false, tiling = false;
+  std::vector<std::pair<int, int>> requests;
+  FakeDesktop(int w, int h) : w(w), h(h) {}
+  void Size(int& ow, int& oh) override {
+    ow = w;
+    oh = h;
+  }
+  bool HeldByDesktop() override { return held; }
+  bool Request(int rw, int rh) override {
+    requests.emplace_back(rw, rh);
+    if (held || tiling) return false;
+    w = rw;
+    h = rh;
+    return true;
+  }
+};
+
+TEST(WindowAspect, FollowsFreeResizesAndAsksNoMoreOfAWindowTheDesktopKeeps) {
+  using Sizes = std::vector<std::pair<int, int>>;
+  struct Case {
+    const char* name;
+    int w, h;
+    bool held, tiling;
+    Sizes requests;  // over ten frames
+    int endW;
+  } cases[] = {
+      {"resized freely", 1000, 700, false, false, {{1244, 700}}, 1244},
+      {"already 16:9", 1280, 720, false, false, {}, 1280},
+      {"height 0", 500, 0, false, false, {}, 500},
+      {"maximised or fullscreen", 1920, 1200, true, false, {}, 1920},
+      {"tiled: refused once, not asked again", 960, 1200, false, true, {{2133, 1200}}, 960},
+  };
+  for (const Case& c : cases) {
+    FakeDesktop desk(c.w, c.h);
+    desk.held = c.held;
+    desk.tiling = c.tiling;
+    WindowAspect aspect;
+    for (int frame = 0; frame < 10; ++frame) aspect.Keep(desk);
+    EXPECT_EQ(desk.requests, c.requests) << c.name;
+    EXPECT_EQ(desk.w, c.endW) << c.name;
+  }
+}
+
+TEST(WindowAspect, AWindowLetGoOrMovedToAnotherSizeIsAskedAgain) {
+  FakeDesktop desk(1920, 1181);
+  desk.held = true;
+  WindowAspect aspect;
+  aspect.Keep(desk);
+  EXPECT_TRUE(desk.requests.empty());
+  // Restored by the window manager to a size the player dragged earlier.
+  desk.held = false;
+  desk.w = 1000;
+  desk.h = 700;
+  aspect.Keep(desk);
+  EXPECT_EQ(desk.requests, (std::vector<std::pair<int, int>>{{1244, 700}}));
+  // A tiling window manager refuses, then gives the window another tile.
+  desk.tiling = true;
+  desk.w = 900;
+  aspect.Keep(desk);
+  aspect.Keep(desk);
+  desk.h = 1000;
+  aspect.Keep(desk);
+  aspect.Keep(desk);
+  EXPECT_EQ(desk.requests, (std::vector<std::pair<int, int>>{{1244, 700}, {1244, 700}, {1777, 1000}}));
+}
+
 TEST(Names, VersionAndSaveFiles) {
   EXPECT_EQ(GetVersionString(), "Ver0.2");
   EXPECT_EQ(GetSaveFileName(0), "savedata00.gob");
