@@ -125,7 +125,7 @@ void GameState::Draw(platform::Image& screen) {
 Unit* GameState::FindUnit(UnitId id) { return FindUnitById(UnitList, id); }
 
 Unit* GameState::JoinUnit(Unit u) {
-  if (static_cast<int64>(UnitList.size()) >= RosterCapacity) {
+  if (IsRosterFull()) {
     Warn("ロスターが満員（%d人）のため %s は加入できない\n", RosterCapacity, u.Name);
     return nullptr;
   }

@@ -68,6 +68,8 @@ struct GameState {
   // whose id a roster unit already has (a monster recruited again) joins
   // under NewUnitId: formations know units by id alone.
   Unit* JoinUnit(Unit u);
+  // No unit can join any more.
+  bool IsRosterFull() const { return static_cast<int64>(UnitList.size()) >= RosterCapacity; }
   // The smallest id past the unit table and the monster templates that no
   // roster unit has.
   UnitId NewUnitId() const;

@@ -131,11 +131,17 @@ std::shared_ptr<Event> MonsterRecruit::makeMonsterRecruitEvent(GlobalMapScene& m
   AdventureInstructionList list = {bg, Narration(MonsterRecruitIntro),
                                    std::make_shared<AdventureInstructionChoice>(candidates),
                                    Narration(MonsterRecruitOutro)};
+  AdventureInstructionList full = {bg, Narration(MonsterRecruitRosterFull)};
   // The event holds this record, and with it the units the map's party points at.
   auto self = shared_from_this();
   GlobalMapScene* map = &m;
+  // Nothing joins during the scene, so the room it starts with is the room at
+  // the pick: a full roster is told so before any choice is offered.
   return std::make_shared<EventBase>([self](GlobalMapScene& mm) { return self->canRecruitMonster(mm); },
-                                     [map, list] { return std::make_shared<AdventureScene>(map, list); });
+                                     [map, list, full] {
+                                       const bool noRoom = map->gameState && map->gameState->IsRosterFull();
+                                       return std::make_shared<AdventureScene>(map, noRoom ? full : list);
+                                     });
 }
 
 bool MonsterRecruit::canRecruitMonster(GlobalMapScene& m) {

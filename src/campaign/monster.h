@@ -41,6 +41,8 @@ inline constexpr std::array<std::string_view, 23> MonsterEquippedOrbNames = {
 
 inline constexpr std::string_view MonsterRecruitIntro = "倒した魔物から1人選んで仲間にすることができます。";
 inline constexpr std::string_view MonsterRecruitOutro = "魔物が仲間に加わりました。控えに送られます。";
+// Said instead of the choice when the roster has no room left.
+inline constexpr std::string_view MonsterRecruitRosterFull = "控えが満員のため、魔物を仲間にできません。";
 
 // One generated monster party and what its recruit event keeps for the
 // lifetime of the built chapter. The party's members point into units, so the
@@ -53,8 +55,9 @@ struct MonsterRecruit : std::enable_shared_from_this<MonsterRecruit> {
   std::string background;        // the story picture name behind the choice
   bool beatenByEnemy = false;    // once set, stays set for this build (restarts included)
 
-  // The story scene: background, a narration, the choice, a narration. The
-  // picture is looked up now, while the chapter is built.
+  // The story scene: background, a narration, the choice, a narration; with
+  // the roster full when it fires, the background and one narration saying
+  // so. The picture is looked up now, while the chapter is built.
   std::shared_ptr<Event> makeMonsterRecruitEvent(GlobalMapScene& m);
   // A player party stands on the monsters' spot and no enemy party ever has.
   bool canRecruitMonster(GlobalMapScene& m);

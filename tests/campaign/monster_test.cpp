@@ -21,6 +21,7 @@
 #include "map/maphooks.h"
 #include "rules/enemyunit.h"
 #include "screens/organizationscene.h"
+#include "shell/color.h"
 #include "shell/config.h"
 
 namespace vs {
@@ -261,9 +262,15 @@ class RecruitOnTheMap : public WildMonsters {
     EXPECT_NE(scene, nullptr) << "the recruit scene is up";
     if (!scene) return false;
     test::SceneRunner run(scene);
+    shown.clear();
+    sawChoice = false;
     for (int f = 0; f < 2000 && g.scene == scene; ++f) {
-      auto* choice = dynamic_cast<AdventureInstructionChoice*>(
-          scene->instruction.at(static_cast<std::size_t>(scene->state.index)).get());
+      AdventureInstruction* now = scene->instruction.at(static_cast<std::size_t>(scene->state.index)).get();
+      if (auto* say = dynamic_cast<AdventureInstructionSay*>(now); say && (shown.empty() || shown.back().text != say->s)) {
+        shown.push_back({say->s, hasVideo ? run.Draw() : platform::Image{}});
+      }
+      auto* choice = dynamic_cast<AdventureInstructionChoice*>(now);
+      sawChoice = sawChoice || choice;
       std::vector<AbstractGamepadButton> held;
       if (f % 2) held = {choice && choice->chosen != pick ? Down : A};
       test::HoldButtons(held);
@@ -273,6 +280,18 @@ class RecruitOnTheMap : public WildMonsters {
     return g.scene != scene;
   }
 
+  // Joins copies of the first roster unit until the roster holds n units.
+  void FillRoster(std::size_t n) {
+    while (state->UnitList.size() < n) ASSERT_NE(state->JoinUnit(state->UnitList.front()), nullptr);
+  }
+
+  // The lines the last PlayRecruit showed, in turn, each with how it looked.
+  struct Shown {
+    std::string text;
+    platform::Image screen;
+  };
+  std::vector<Shown> shown;
+  bool sawChoice = false;  // the last PlayRecruit offered the choice
   std::shared_ptr<GlobalMapScene> m;
   std::shared_ptr<Event> recruit;
   std::size_t rosterBefore = 0;
@@ -394,6 +413,53 @@ TEST_F(RecruitOnTheMap, ThePickedMonsterJoinsAndStaysAcrossRestarts) {
   const Party* again = MonsterParty(m->mapInfo.party);
   ASSERT_NE(again, nullptr);
   EXPECT_FALSE(again->IsAllDead());
+}
+
+// One place short of the roster's limit the pick joins and the scene says so;
+// at the limit the scene says there is no room before any choice, and nobody
+// joins.
+TEST_F(RecruitOnTheMap, AFullRosterIsToldBeforeTheChoiceAndNobodyJoins) {
+  const std::string intro = "倒した魔物から1人選んで仲間にすることができます。";
+  const std::string joined = "魔物が仲間に加わりました。控えに送られます。";
+  const std::string full = "控えが満員のため、魔物を仲間にできません。";
+  struct Case {
+    std::size_t roster;
+    std::vector<std::string> lines;
+  };
+  for (const Case& c : {Case{199, {intro, joined}}, Case{200, {full}}}) {
+    SCOPED_TRACE("roster of " + std::to_string(c.roster));
+    FillRoster(c.roster);
+    Restart();
+    Stand(Player, 11);
+    const Unit picked = *MonsterParty(m->initialMapInfo.party)->member[2];
+    test::LogCapture log;
+    ASSERT_TRUE(PlayRecruit(2));
+    std::vector<std::string> lines;
+    for (const Shown& l : shown) lines.push_back(l.text);
+    EXPECT_EQ(lines, c.lines);
+    const bool room = c.roster < static_cast<std::size_t>(RosterCapacity);
+    EXPECT_EQ(sawChoice, room) << "a full roster is told before any choice";
+    if (room) {
+      ASSERT_EQ(state->UnitList.size(), c.roster + 1);
+      EXPECT_EQ(state->UnitList.back().Name, picked.Name);
+      continue;
+    }
+    EXPECT_EQ(state->UnitList.size(), c.roster) << "nobody joins";
+    for (const std::string& l : lines) EXPECT_EQ(l.find("加わりました"), std::string::npos) << l;
+    EXPECT_EQ(log.Text().find("が仲間になったよ"), std::string::npos) << log.Text();
+    if (!hasVideo || shown.empty()) continue;
+    // The line stands in the narration box over the chapter's picture.
+    const platform::Image& screen = shown.front().screen;
+    EXPECT_TRUE(test::WritePNG("recruit_roster_full.png", screen));
+    int inked = 0;
+    for (int y = 290; y < 340; ++y) {
+      for (int x = 220; x < 740; ++x) {
+        const auto a = screen.At(x, y);
+        inked += std::abs(a.r - Indigo.r) < 8 && std::abs(a.g - Indigo.g) < 8 && std::abs(a.b - Indigo.b) < 8;
+      }
+    }
+    EXPECT_GT(inked, 500) << "the line is written in the box";
+  }
 }
 
 // The same monster recruited twice across a game over: two roster units, each
