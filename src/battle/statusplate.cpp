@@ -59,7 +59,7 @@ std::string_view StatusBoxName(const Unit& u, bool monsterBox) {
 void DrawStatus(const Unit& u, platform::Image& screen, int x, int y, Camp camp) {
   DrawPicture(screen, data::LoadImage(StatusBoxName(u, camp == Player)), x, y);
 
-  const std::uint8_t b = u.hitPoint != 0 ? 255 : 100;
+  const std::uint8_t b = u.hitPoint != 0 ? StandingPlateBrightness : FallenPlateBrightness;
   const Color plate{b, b, b, 255};
   const float bright = static_cast<float>(b) / 255.f;
   platform::Face& text = GetGennoMinchoFont(16);

@@ -2,6 +2,7 @@
 // The unit status plate: the 300x48 card that shows one unit in lists (class
 // icon, name, level, hit points, revival countdown, states), and the reduced
 // "ace" card of the mission result.
+#include <cstdint>
 #include <string_view>
 
 #include "platform/image.h"
@@ -16,6 +17,11 @@ struct Unit;
 constexpr int StatusMiniRectWidth = 300;
 constexpr int StatusMiniRectHeight = 48;
 constexpr int StatusMiniRectIntervalY = 2;  // the gap between two plates
+
+// The brightness of a plate's class icon and texts: full for a unit that
+// stands, dimmed for one at 0 hit points.
+constexpr std::uint8_t StandingPlateBrightness = 255;
+constexpr std::uint8_t FallenPlateBrightness = 100;
 
 // The box picture: the unit's own by name, else the blank one; with
 // monsterBox a monster class's box replaces it.

@@ -124,6 +124,7 @@ std::vector<PartyMarker> PartyMarkers(MapInfo& m, MarkerSizeOf sizeOf) {
       const int64 n = static_cast<int64>(here.size());
       const bool cursorSpot = j == m.chosenVertex;
       std::optional<PartyMarker> enlarged;
+      std::vector<PartyMarker> spot;
       for (int64 index = n - 1; index >= 0; --index) {
         const Party* p = here[static_cast<size_t>(index)];
         const MarkerSize s = sizeOf(*p);
@@ -153,8 +154,12 @@ std::vector<PartyMarker> PartyMarkers(MapInfo& m, MarkerSizeOf sizeOf) {
           mk.x = static_cast<double>((2 * index - n + 1) * w / 4 - w / 2 + v.x + 1);
           mk.y = static_cast<double>(v.y - h);
         }
-        out.push_back(mk);
+        spot.push_back(mk);
       }
+      // A boss's shield stands in front of the others on its spot, so its
+      // crown is never hidden behind a plain shield.
+      std::stable_partition(spot.begin(), spot.end(), [](const PartyMarker& mk) { return !mk.party->isBoss; });
+      out.insert(out.end(), spot.begin(), spot.end());
       if (enlarged) out.push_back(*enlarged);
     }
   }

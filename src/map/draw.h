@@ -77,8 +77,8 @@ using MarkerSizeOf = MarkerSize (*)(const Party& p);
 // The size of the party's loaded marker picture.
 MarkerSize LoadedMarkerSize(const Party& p);
 // Every party marker in drawing order, the last on top: the camp after the
-// acting one first and the acting camp last; within a spot, index 0 on top,
-// the chosen party above all of its spot.
+// acting one first and the acting camp last; within a spot, index 0 on top
+// but a boss party above the others, and the chosen party above all of its spot.
 std::vector<PartyMarker> PartyMarkers(MapInfo& m, MarkerSizeOf sizeOf = LoadedMarkerSize);
 
 // The phase banner at clock t: the two halves sliding in, shown, fading out.

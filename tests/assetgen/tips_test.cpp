@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../rules/tables.h"
+#include "battle/statusplate.h"
 #include "campaign/chapterbuilder.h"
 #include "campaign/chapterinfo.h"
 #include "campaign/enemyparty.h"
@@ -203,29 +204,44 @@ TEST_F(TipsPages, ParagraphsGiveTheGamesNumbers) {
   EXPECT_EQ(tips::kStrongSpotHeal, baseRecoverPercent);
 }
 
-TEST_F(TipsPages, PlatesShowUnitsOfTheTablesWithTheirClasses) {
-  auto classOf = [](const std::string& icon) {
-    const auto at = std::find(data::ClassIcon.begin(), data::ClassIcon.end(), icon);
-    EXPECT_NE(at, data::ClassIcon.end()) << icon;
-    return static_cast<ClassType>(at - data::ClassIcon.begin());
+// Each plate is the one the game draws for its unit: the box it picks for the
+// unit on its side, the class icon, the level and the most hit points; the
+// player's units as they join, the bandits one party of chapter 1 as it stands.
+TEST_F(TipsPages, PlatesAreTheGamesOwnForTheirUnits) {
+  auto expectDrawnFor = [](const tips::Plate& p, const Unit& u, Camp camp) {
+    SCOPED_TRACE(p.name);
+    EXPECT_EQ(p.name, u.Name);
+    EXPECT_EQ(p.box, StatusBoxName(u, camp == Player));
+    EXPECT_EQ(p.classIcon, data::ClassIcon[static_cast<std::size_t>(u.Class.Typ)]);
+    EXPECT_EQ(p.level, u.Level);
+    EXPECT_EQ(p.maxHp, u.GetMaxHitPoint());
+    EXPECT_GE(p.hp, 0);
+    EXPECT_LE(p.hp, p.maxHp);
+    // Only the player's fallen units count down.
+    EXPECT_EQ(p.comeback > 0, camp == Player && p.hp == 0) << p.comeback;
   };
-  // A playable unit of that name and class, or an enemy of the enemy table.
-  auto known = [&](const tips::Plate& p) {
-    const ClassType k = classOf(p.classIcon);
-    for (const Unit& u : UnitList) {
-      if (u.Name == p.name) return u.Class.Typ == k;
+  for (const auto* plates : {&tips::kRestingPlates, &tips::kAttackers}) {
+    for (const tips::Plate& p : *plates) {
+      const auto u = std::find_if(UnitList.begin(), UnitList.end(), [&](const Unit& x) { return x.Name == p.name; });
+      ASSERT_NE(u, UnitList.end()) << p.name << " is no unit of the unit table";
+      expectDrawnFor(p, *u, Player);
     }
-    for (const auto& [chapter, parties] : EnemyParty) {
-      for (const Party& party : parties) {
-        for (const Unit* u : party.member) {
-          if (u->Name == p.name && u->Class.Typ == k) return true;
-        }
+  }
+  const auto& chapterOne = EnemyParty.at(1);
+  const auto party = std::find_if(chapterOne.begin(), chapterOne.end(), [](const Party& q) {
+    if (q.member.size() != tips::kDefenders.size()) return false;
+    for (std::size_t i = 0; i < q.member.size(); ++i) {
+      const tips::Plate& p = tips::kDefenders[i];
+      if (q.member[i]->Name != p.name ||
+          data::ClassIcon[static_cast<std::size_t>(q.member[i]->Class.Typ)] != p.classIcon) {
+        return false;
       }
     }
-    return false;
-  };
-  for (const auto* plates : {&tips::kRestingPlates, &tips::kDefenders, &tips::kAttackers}) {
-    for (const tips::Plate& p : *plates) EXPECT_TRUE(known(p)) << p.name << " as " << p.classIcon;
+    return true;
+  });
+  ASSERT_NE(party, chapterOne.end()) << "the defenders are no party of chapter 1";
+  for (std::size_t i = 0; i < tips::kDefenders.size(); ++i) {
+    expectDrawnFor(tips::kDefenders[i], *party->member[i], party->camp);
   }
 }
 

@@ -2,15 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "campaign/enemyparty.h"
 #include "data/img.h"
 #include "harness/harness.h"
 #include "platform/embed.h"
+#include "platform/png.h"
 #include "rules/battlefixture.h"
+#include "rules/enemyunit.h"
 #include "rules/tables.h"
 #include "shell/color.h"
+#include "shell/graphicutil.h"
 
 namespace vs {
 namespace {
@@ -174,6 +181,116 @@ TEST_F(StatusPlateDrawing, TheAcePlateShowsNoHitPointsNorStates) {
       ASSERT_EQ(test::PixelAt(ace, 320, x, y), test::PixelAt(box, 320, x, y)) << x << "," << y;
     }
   }
+}
+
+// ---- The plate pictures under the texts ----------------------------------------
+
+// WCAG relative luminance of an 8-bit sRGB colour.
+double Luminance(int r, int g, int b) {
+  auto lin = [](int c) {
+    const double v = c / 255.0;
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * lin(r) + 0.7152 * lin(g) + 0.0722 * lin(b);
+}
+
+double Contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+
+// What a text in [x0, x1) x [y0, y1) must stand out from: the luminance that
+// the lightest tenth of the plate's pixels there reach (a few light pixels,
+// such as an edge or the accent stripe's top, do not count against it).
+double LightestTenth(const platform::DecodedImage& im, int x0, int y0, int x1, int y1) {
+  std::vector<double> l;
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      const std::uint8_t* p = &im.pixels[(static_cast<std::size_t>(y) * im.width + x) * 4];  // B, G, R, A
+      l.push_back(Luminance(p[2], p[1], p[0]));
+    }
+  }
+  std::sort(l.begin(), l.end());
+  return l[l.size() - l.size() / 10];
+}
+
+// A fallen unit's plate is drawn dimmed; its name, level and hit points must
+// still read on every plate picture, and a standing unit's white ones read well.
+TEST(StatusPlatePictures, StandingAndFallenTextsReadOnEveryPlate) {
+  const double standing = Luminance(StandingPlateBrightness, StandingPlateBrightness, StandingPlateBrightness);
+  const double fallen = Luminance(FallenPlateBrightness, FallenPlateBrightness, FallenPlateBrightness);
+  struct Region {
+    const char* what;
+    int x0, y0, x1, y1;
+  };
+  const Region regions[] = {{"name", 32, 5, 200, 21}, {"level and hit points", 32, 28, 290, 46}};
+  for (std::string_view name : data::StatusBox) {
+    auto bytes = platform::OpenEmbedded(data::ImgPath(name));
+    ASSERT_TRUE(bytes) << name;
+    const auto im = platform::DecodePNG(*bytes, false);
+    ASSERT_TRUE(im && im->width == StatusMiniRectWidth && im->height == StatusMiniRectHeight) << name;
+    for (const Region& r : regions) {
+      for (int y = r.y0; y < r.y1; ++y) {
+        for (int x = r.x0; x < r.x1; ++x) {
+          ASSERT_EQ(im->pixels[(static_cast<std::size_t>(y) * im->width + x) * 4 + 3], 255)
+              << name << " is not opaque under its " << r.what << " at " << x << "," << y;
+        }
+      }
+      const double ground = LightestTenth(*im, r.x0, r.y0, r.x1, r.y1);
+      EXPECT_GE(Contrast(fallen, ground), 2.3) << name << ": a fallen unit's " << r.what;
+      EXPECT_GE(Contrast(standing, ground), 7.0) << name << ": a standing unit's " << r.what;
+    }
+  }
+}
+
+// Every plate picture with a unit of its own on it, standing and fallen, for
+// a look: plates_sheet.png.
+class StatusPlateSheet : public StatusPlateDrawing {
+ protected:
+  void SetUp() override {
+    StatusPlateDrawing::SetUp();
+    if (IsSkipped()) return;
+    ASSERT_FALSE(EnemyActionPatternInit().has_value());
+    ASSERT_FALSE(EnemyUnitInit().has_value());
+  }
+};
+
+TEST_F(StatusPlateSheet, EveryPlateStandingAndFallen) {
+  struct Shown {
+    Unit unit;
+    Camp camp;
+  };
+  // Who wears each box: the playable units, the recruits under their class
+  // names (the longest names a plate gets), then the enemies.
+  std::vector<Shown> candidates;
+  for (const Unit& u : UnitList) candidates.push_back({u, Player});
+  for (ClassType k : {Slime, SquidMan, LizardSherman, CandleLady, KillerRabbit}) {
+    candidates.push_back({test::MakeUnit(String(k), k, 10), Player});
+  }
+  for (const auto& [chapter, parties] : EnemyParty) {
+    for (const Party& p : parties) {
+      for (const Unit* u : p.member) candidates.push_back({*u, p.camp});
+    }
+  }
+  std::vector<Shown> shown;
+  std::set<std::string_view> boxes;
+  for (Shown& c : candidates) {
+    if (boxes.insert(StatusBoxName(c.unit, c.camp == Player)).second) shown.push_back(c);
+  }
+  ASSERT_EQ(shown.size(), data::StatusBox.size()) << "every box has a unit to show it";
+
+  const int rows = static_cast<int>(shown.size() + 1) / 2;
+  const int cell = StatusMiniRectHeight + StatusMiniRectIntervalY;
+  auto sheet = platform::Image::Create(4 * StatusMiniRectWidth + 5 * 16, rows * cell + 30);
+  FillRectangle(sheet, 0, 0, sheet.Width(), sheet.Height(), Color{26, 34, 56, 255});
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    Unit u = shown[i].unit;
+    u.ResetStatus();
+    const int x = 16 + static_cast<int>(i / static_cast<std::size_t>(rows)) * 2 * (StatusMiniRectWidth + 16);
+    const int y = 15 + static_cast<int>(i % static_cast<std::size_t>(rows)) * cell;
+    DrawStatus(u, sheet, x, y, shown[i].camp);
+    u.hitPoint = 0;
+    u.comeback = 2;
+    DrawStatus(u, sheet, x + StatusMiniRectWidth + 16, y, shown[i].camp);
+  }
+  EXPECT_TRUE(test::WritePNG("plates_sheet.png", sheet));
 }
 
 }  // namespace

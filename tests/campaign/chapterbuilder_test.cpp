@@ -10,6 +10,9 @@
 #include "campaign/chaptermap.h"
 #include "campaign/enemyparty.h"
 #include "harness/harness.h"
+#include "map/draw.h"
+#include "shell/graphicutil.h"
+#include "shell/transitionscene.h"
 #include "map/maphooks.h"
 #include "rules/enemyunit.h"
 #include "shell/config.h"
@@ -311,6 +314,62 @@ TEST_F(BuiltChapter, EveryChapterWithContentBuilds) {
   // Two builds draw their own spots.
   auto a = BuildChapter(2, *state), b = BuildChapter(2, *state);
   EXPECT_NE(a->initialMapInfo.vertex, b->initialMapInfo.vertex);
+}
+
+// A boss party's crowned shield is never hidden behind another party's on
+// its spot, whichever camp acts (chapter 18's boss shares its spot).
+TEST_F(BuiltChapter, BossShieldsStandInFrontOnTheirSpots) {
+  // The sizes of the real marker pictures.
+  auto size = [](const Party& p) { return p.camp == Player ? MarkerSize{40, 40} : MarkerSize{60, 50}; };
+  auto state = std::make_shared<GameState>();
+  int shared = 0;
+  for (int64 n = 1; n <= LastChapter; ++n) {
+    if (!HasChapterMap(n)) continue;
+    SCOPED_TRACE(n);
+    state->CurrentChapterIndex = n;
+    auto m = BuildChapter(n, *state);
+    ASSERT_NE(m, nullptr);
+    MapInfo& info = m->initialMapInfo;
+    for (const Party* p : info.GetAllPartyList()) {
+      if (p->isBoss) shared += static_cast<int>(info.GetPartyListAt(p->place).size()) - 1;
+    }
+    for (Camp phase : {Player, Enemy, ThirdForce}) {
+      info.phase = phase;
+      const std::vector<PartyMarker> marks = PartyMarkers(info, size);
+      for (std::size_t i = 0; i < marks.size(); ++i) {
+        const Party& boss = *marks[i].party;
+        if (!boss.isBoss) continue;
+        const MarkerSize b = size(boss);
+        for (std::size_t j = i + 1; j < marks.size(); ++j) {
+          const Party& other = *marks[j].party;
+          if (other.place != boss.place) continue;
+          const MarkerSize o = size(other);
+          const bool overlaps = marks[j].x < marks[i].x + b.w * marks[i].scale &&
+                                marks[i].x < marks[j].x + o.w * marks[j].scale &&
+                                marks[j].y < marks[i].y + b.h * marks[i].scale &&
+                                marks[i].y < marks[j].y + o.h * marks[j].scale;
+          EXPECT_FALSE(overlaps) << "on spot " << boss.place << " in the " << String(phase)
+                                 << " phase a shield is drawn over the boss's";
+        }
+      }
+    }
+  }
+  EXPECT_GT(shared, 0) << "some boss shares its spot";
+
+  // Chapter 18 at its start, for a look: map_chapter18.png.
+  if (!test::EnsureVideo()) return;
+  InitEmptyImage();
+  GraphicInit();
+  state->CurrentChapterIndex = 18;
+  auto m = BuildChapter(18, *state);
+  m->mapInfo = m->initialMapInfo;
+  m->mapInfo.phase = Player;
+  m->mapInfo.mapCursorStateType = FocusVertex;
+  m->mapInfo.chosenVertex = 4;
+  platform::Image screen = platform::Image::Create(ScreenWidth, ScreenHeight);
+  screen.Fill(Black);
+  DrawGlobalMapScene(*m, screen);
+  EXPECT_TRUE(test::WritePNG("map_chapter18.png", screen));
 }
 
 TEST_F(BuiltChapter, ChaptersWithoutContentMoveTheCampaignOn) {

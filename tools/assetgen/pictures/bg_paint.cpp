@@ -262,6 +262,9 @@ void RoundTree(cairo_t* cr, double x, double base, double h, Color leaf, Color d
     double pr = std::min(rx, ry) * r.Uniform(0.32, 0.48);
     puffs.push_back({x + std::cos(a) * d * (rx - pr * 0.6), cy + std::sin(a) * d * (ry - pr * 0.6), pr});
   }
+  // The shaded mass under the puffs, so no sky shows through the crown's
+  // middle where the random puffs leave a gap.
+  Ellipse(cr, x, cy, rx * 0.7, ry * 0.7);
   for (const P& p : puffs) Circle(cr, p.x, p.y, p.r);
   SetColor(cr, dim);
   cairo_fill(cr);

@@ -79,45 +79,114 @@ void Slime(cairo_t* cr) {
   Piece(c, [](cairo_t* c2) { Lock(c2, {470, 480}, {520, 300}, 42, -24); }, body);
 }
 
+// A tentacle along a spine of points, from a root of radius r0 tapering to
+// r1 at its tip.
+Shape TentaclePath(const std::vector<P>& spine, double r0, double r1) {
+  return [spine, r0, r1](cairo_t* c2) {
+    const std::size_t n = spine.size();
+    std::vector<K> out;
+    std::vector<K> back;
+    for (std::size_t i = 0; i < n; ++i) {
+      const P d = Unit(spine[std::min(i + 1, n - 1)] - spine[i > 0 ? i - 1 : 0]);
+      const double r = r0 + (r1 - r0) * static_cast<double>(i) / static_cast<double>(n - 1);
+      const P a = spine[i] + Perp(d) * r, b = spine[i] - Perp(d) * r;
+      out.push_back({a.x, a.y});
+      back.push_back({b.x, b.y});
+    }
+    // Round ends: the tip, and the root where it leaves the body.
+    const P tip = spine[n - 1] + Unit(spine[n - 1] - spine[n - 2]) * r1;
+    const P root = spine[0] - Unit(spine[1] - spine[0]) * (r0 * 0.6);
+    out.push_back({tip.x, tip.y});
+    for (std::size_t i = n; i-- > 0;) out.push_back(back[i]);
+    out.push_back({root.x, root.y});
+    Smooth(c2, out, true);
+  };
+}
+
+// Its suckers, along one side (side 1 or -1) of the spine.
+void Suckers(cairo_t* cr, const std::vector<P>& spine, double r0, double r1, int side, Hex colour) {
+  const std::size_t n = spine.size();
+  for (std::size_t i = 1; i + 1 < n; ++i) {
+    const P d = Unit(spine[i + 1] - spine[i - 1]);
+    const double r = r0 + (r1 - r0) * static_cast<double>(i) / static_cast<double>(n - 1);
+    const P at = spine[i] + Perp(d) * (side * r * 0.55);
+    cairo_new_path(cr);
+    EllipsePath(cr, at, r * 0.32, r * 0.26, std::atan2(d.y, d.x));
+    Set(cr, colour, 0.9);
+    cairo_fill(cr);
+  }
+}
+
+// Drawn at frame size, standing as tall as the room over the sheet lets
+// anyone stand: the pointed mantle at the top, two arms spread wide into the
+// room beside the stats, two held close to the narrow robe that runs into the
+// fade below the orb rows.
 void SquidMan(cairo_t* cr) {
   const auto& m = cast::MonsterOf("SquidMan");
   Canvas c = MakeCanvas(cr);
   Ink skin = I(m.body), belly = I(m.shade);
-  // Four tentacle arms behind and beside.
-  for (int i = 0; i < 4; ++i) {
-    double side = i % 2 ? 1 : -1;
-    double k = i / 2;
-    P root = {300 + side * 90, 330.0 + k * 60};
-    P tip = {300 + side * (145 - k * 5), 570.0 - k * 260};
-    Piece(c, [&](cairo_t* c2) { Lock(c2, root, tip, 56 - k * 8, side * 40); }, skin);
+  const Hex sucker = m.shade, spots = m.extra1;
+  struct Arm {
+    std::vector<P> spine;
+    double r0, r1;
+    int side;  // which side the suckers run along
+  };
+  // Behind the body: one arm raised high to the left, one spread lower, one
+  // hanging down the right side.
+  const Arm back[] = {
+      {{{392, 330}, {350, 318}, {306, 296}, {268, 268}, {242, 238}, {236, 216}, {248, 206}, {259, 216}}, 20, 4, 1},
+      {{{384, 360}, {344, 368}, {304, 366}, {272, 352}, {254, 330}, {258, 310}, {274, 308}}, 17, 4, 1},
+      {{{466, 340}, {478, 380}, {481, 430}, {478, 480}, {472, 530}, {466, 568}, {458, 580}}, 14, 3, -1},
+  };
+  for (const Arm& a : back) {
+    Piece(c, TentaclePath(a.spine, a.r0, a.r1), skin, Cel{{4, 3}});
+    Suckers(cr, a.spine, a.r0, a.r1, a.side, sucker);
   }
-  // Body in a robe of its own skin, belly pale.
+  // The robe of its own skin, the pale belly down its front.
   Piece(c, [](cairo_t* c2) {
-    Smooth(c2, {{230, 300, true}, {370, 300, true}, {410, 500}, {420, 690, true}, {180, 690, true}, {190, 500}}, true);
-  }, skin, Cel{{14, 0}});
+    Smooth(c2, Symmetric({{0, 292, true}, {50, 300}, {62, 340}, {56, 420}, {58, 520}, {66, 620}, {70, 690, true}}, 425), true);
+  }, skin, Cel{{10, 0}});
   Piece(c, [](cairo_t* c2) {
-    Smooth(c2, {{260, 320, true}, {340, 320, true}, {360, 690, true}, {240, 690, true}}, true);
-  }, belly, Cel{{8, 0}});
-  // Mantle head.
-  Piece(c, [](cairo_t* c2) {
-    Smooth(c2, {{300, 20, true}, {360, 110}, {390, 220}, {370, 300}, {300, 320}, {230, 300}, {210, 220}, {240, 110}}, true);
-  }, skin, Cel{{16, 8}, nullptr, [](cairo_t* c2) { EllipsePath(c2, {265, 150}, 18, 50, 0.3); }});
-  for (int side : {-1, 1})
-    Piece(c, [&](cairo_t* c2) { Lock(c2, {300 + side * 60.0, 90}, {300 + side * 130.0, 60}, 60, side * -10.0); }, skin);
-  // Ink spots.
-  for (auto [x, y] : {std::pair{280.0, 80.0}, {330.0, 130.0}, {262.0, 200.0}, {345.0, 210.0}}) {
+    Smooth(c2, Symmetric({{0, 300, true}, {28, 310}, {32, 420}, {36, 560}, {40, 690, true}}, 425), true);
+  }, belly, Cel{{6, 0}});
+  for (int i = 0; i < 5; ++i) {
+    Line(c, [&](cairo_t* c2) { Smooth(c2, {{397.0, 360.0 + i * 62}, {425, 368.0 + i * 62}, {453.0, 360.0 + i * 62}}, false); },
+         cast::Outline(m.shade), 1.5, 0.6);
+  }
+  for (auto [x, y] : {std::pair{376.0, 400.0}, {474.0, 452.0}, {380.0, 520.0}, {470.0, 590.0}, {372.0, 630.0}}) {
     cairo_new_path(cr);
-    EllipsePath(cr, {x, y}, 8, 6);
-    Set(cr, m.extra1, 0.8);
+    EllipsePath(cr, {x, y}, 6, 4.5);
+    Set(cr, spots, 0.8);
     cairo_fill(cr);
   }
-  SlitEye(c, {262, 250}, 16, m.eyes, -0.2);
-  SlitEye(c, {338, 250}, 16, m.eyes, 0.2);
-  // Tentacle beard.
+  // The tentacle beard, over the robe's neck.
   for (int i = 0; i < 6; ++i) {
-    double x = 250 + i * 20.0;
-    Piece(c, [&](cairo_t* c2) { Lock(c2, {x, 290}, {x + (i - 2.5) * 12, 400.0 + (i % 2) * 40}, 22, (i % 2 ? 8 : -8)); }, skin, Cel{{4, 0}});
+    const double x = 392 + i * 13.0, sway = (i - 2.5) * 5;
+    const double len = 80 + (i % 2) * 34 + (i == 2 || i == 3) * 20;
+    std::vector<P> spine = {{x, 280}, {x + sway * 0.4, 280 + len * 0.4}, {x + sway, 280 + len * 0.75}, {x + sway * 0.6, 280 + len}};
+    Piece(c, TentaclePath(spine, 9, 2.5), skin, Cel{{2, 0}});
   }
+  // The mantle head: a tall point, two fins near its top.
+  for (int side : {-1, 1}) {
+    Piece(c, [&](cairo_t* c2) {
+      Smooth(c2, {{425 + side * 26.0, 140}, {425 + side * 70.0, 120, true}, {425 + side * 58.0, 170}, {425 + side * 40.0, 192}}, true);
+    }, skin, Cel{{3, 2}});
+  }
+  Piece(c, [](cairo_t* c2) {
+    Smooth(c2, Symmetric({{0, 100, true}, {22, 140}, {44, 200}, {56, 248}, {52, 280}, {30, 298}, {0, 302}}, 425), true);
+  }, skin, Cel{{10, 6}, nullptr, [](cairo_t* c2) { EllipsePath(c2, {406, 176}, 10, 34, 0.25); }});
+  for (auto [x, y, r] : {std::tuple{414.0, 150.0, 5.0}, {440.0, 186.0, 7.0}, {404.0, 214.0, 6.0}, {452.0, 232.0, 5.0}}) {
+    cairo_new_path(cr);
+    EllipsePath(cr, {x, y}, r, r * 0.75);
+    Set(cr, spots, 0.8);
+    cairo_fill(cr);
+  }
+  SlitEye(c, {404, 262}, 13, m.eyes, -0.2);
+  SlitEye(c, {446, 262}, 13, m.eyes, 0.2);
+  // In front: an arm curled across the belly from the right.
+  const Arm front = {{{468, 336}, {472, 380}, {462, 420}, {438, 444}, {410, 446}, {394, 430}, {398, 412}, {412, 414}}, 16, 4, -1};
+  Piece(c, TentaclePath(front.spine, front.r0, front.r1), skin, Cel{{4, 3}});
+  Suckers(cr, front.spine, front.r0, front.r1, front.side, sucker);
 }
 
 // Drawn at frame size: a lizard as tall as the people, hunched in its robe,
@@ -303,7 +372,7 @@ void PaintMonsterFigure(cairo_t* cr, const std::string& stem) {
     double ground;
   };
   static const Placement kPlacements[] = {
-      {"Slime", Slime, 0.5, 636},           {"SquidMan", SquidMan, 0.72, 675},  {"LizardSherman", LizardSherman, 1.0, 675},
+      {"Slime", Slime, 0.5, 636},           {"SquidMan", SquidMan, 1.0, 675},  {"LizardSherman", LizardSherman, 1.0, 675},
       {"CandleLady", CandleLady, 0.72, 675}, {"KillerRabbit", KillerRabbit, 0.5, 636},
   };
   for (const Placement& p : kPlacements) {

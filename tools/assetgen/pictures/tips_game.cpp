@@ -94,10 +94,14 @@ const std::vector<KeyCap> kButtonKeys = {
 const std::vector<ArrowCap> kArrowKeys = {{"ArrowUp", "↑"}, {"ArrowRight", "→"}, {"ArrowDown", "↓"}, {"ArrowLeft", "←"}};
 const std::string kArrowsLabel = "方向キー：カーソル移動";
 
-const std::vector<Plate> kRestingPlates = {{"テッド", "Class_Fighter", 0.8, 0}, {"シドニー", "Class_Hunter", 0, 2}};
+const std::vector<Plate> kRestingPlates = {{"StatusBox_Ted", "テッド", "Class_Fighter", 4, 922, 1152, 0},
+                                           {"StatusBox_Sidney", "シドニー", "Class_Hunter", 3, 0, 747, 2}};
 const int kStrongSpotHeal = 10;
-const std::vector<Plate> kDefenders = {{"山賊", "Class_Fighter", 0.9}, {"山賊", "Class_Hunter", 0.9}, {"山賊", "Class_Soldier", 0.9}};
-const std::vector<Plate> kAttackers = {{"ディーン", "Class_Hero"}, {"テッド", "Class_Fighter"}, {"シドニー", "Class_Hunter"}};
+const std::vector<Plate> kDefenders = {{"StatusBox_Blank", "山賊", "Class_Fighter", 2, 888, 888},
+                                       {"StatusBox_Blank", "山賊", "Class_Hunter", 2, 644, 644}};
+const std::vector<Plate> kAttackers = {{"StatusBox_Dean", "ディーン", "Class_Hero", 3, 867, 867},
+                                       {"StatusBox_Ted", "テッド", "Class_Fighter", 4, 1152, 1152},
+                                       {"StatusBox_Sidney", "シドニー", "Class_Hunter", 3, 747, 747}};
 
 const std::vector<SupportRow> kSupports = {
     {"Class_Hero", "インファイト", "互いの攻撃が必中、自身の威力1.5倍"},

@@ -33,15 +33,17 @@ struct ArrowCap {
 extern const std::vector<ArrowCap> kArrowKeys;
 extern const std::string kArrowsLabel;
 
-// A unit's status plate: its name and class icon.
+// A unit's status plate as the game draws it: the box picture the game picks
+// for the unit on its side, its class icon, name, level and hit points.
 struct Plate {
-  std::string name, classIcon;
-  double hp = 1;     // the bar's fill
+  std::string box, name, classIcon;
+  int level = 1, hp = 0, maxHp = 0;
   int comeback = 0;  // phase starts to wait before a fallen unit rises
 };
 extern const std::vector<Plate> kRestingPlates;  // on a strong spot
 extern const int kStrongSpotHeal;                // percent at each phase start
-// The battle confirmation: the bandits who hold the spot and the party coming in.
+// The battle confirmation: chapter 1's bandits who hold a spot and the party
+// coming in.
 extern const std::vector<Plate> kDefenders, kAttackers;
 
 // A human class's battle support: its name and what it does, in short.

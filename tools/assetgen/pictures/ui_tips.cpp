@@ -217,31 +217,43 @@ void Band(cairo_t* cr, double x, double y, double w, double h, Color c, const st
   DrawTextCentered(cr, text, x + w / 2, y + h / 2, t);
 }
 
-void MiniPlate(cairo_t* cr, double x, double y, const std::string& name, const std::string& icon, double hpFrac,
-               Color side, int comeback = 0, double pw = 230) {
-  const double barW = pw - 80;
-  RoundRect(cr, x, y, pw, 40, 4);
-  SetLinear(cr, 0, y, 0, y + 40, {{0, WithAlpha(Lighten(side, 0.1), 0.55)}, {1, WithAlpha(Shade(side, 0.3), 0.6)}});
-  cairo_fill(cr);
-  cairo_rectangle(cr, x, y + 37, pw, 3);
-  SetColor(cr, side);
-  cairo_fill(cr);
-  DrawPiece(cr, icon, x + 4, y + 4);
-  const double dim = comeback > 0 ? 0.45 : 1;
-  Label(cr, name, x + 44, y + 19, 16, Color{dim, dim, dim, 1});
-  cairo_rectangle(cr, x + 44, y + 26, barW, 7);
-  SetColor(cr, Hex(0x1A0A10));
-  cairo_fill(cr);
-  cairo_rectangle(cr, x + 44, y + 26, barW * hpFrac, 7);
-  SetColor(cr, Color{dim, dim, dim, 1});
-  cairo_fill(cr);
-  if (comeback > 0) {
+// A unit's status plate as the game draws it: the box, the class icon, the
+// name, "LV" with the level, "HP" with the hit points and the most, the
+// figures right-aligned at the game's pitch; a fallen unit's all dimmed to
+// grey 100 but for its countdown, in red.
+void GamePlate(cairo_t* cr, double x, double y, const tips::Plate& u) {
+  DrawPiece(cr, u.box, x, y);
+  const double b = u.hp > 0 ? 1.0 : 100.0 / 255.0;
+  cairo_push_group(cr);
+  DrawPiece(cr, u.classIcon, x, y + 8);
+  cairo_pattern_t* icon = cairo_pop_group(cr);
+  cairo_set_source(cr, icon);
+  cairo_paint(cr);
+  if (b < 1) {
+    cairo_set_source_rgba(cr, 0, 0, 0, 1 - b);
+    cairo_mask(cr, icon);
+  }
+  cairo_pattern_destroy(icon);
+  const Color ink{b, b, b, 1};
+  TextStyle text = Body(16, ink);
+  DrawText(cr, u.name, x + 32, y + 20, text);
+  DrawText(cr, "LV", x + 32, y + 44, text);
+  DrawText(cr, "HP", x + 82, y + 44, text);
+  DrawText(cr, "/", x + 167, y + 41, text);
+  auto number = [&](int n, double size, double right, Color c) {
     TextStyle t;
     t.font = Font::Figure;
-    t.size = 16;
-    t.color = Hex(0xFF0000);
-    DrawText(cr, std::to_string(comeback), x + pw - 22, y + 32, t);
-  }
+    t.size = size;
+    t.color = c;
+    const std::string digits = std::to_string(n);
+    for (std::size_t k = 0; k < digits.size(); ++k) {
+      DrawText(cr, std::string(1, digits[digits.size() - 1 - k]), right - 10.0 * static_cast<double>(k + 1), y + 44, t);
+    }
+  };
+  number(u.level, 18, x + 77, ink);
+  number(u.hp, 20, x + 165, ink);
+  number(u.maxHp, 20, x + 222, ink);
+  if (u.comeback > 0) number(u.comeback, 20, x + 296, Hex(0xFF0000));
 }
 
 void Arrow(cairo_t* cr, double x0, double y0, double x1, double y1, Color c) {
@@ -338,11 +350,9 @@ std::vector<Page> Pages() {
                  }
                  Label(cr, "HP ＋" + std::to_string(tips::kStrongSpotHeal) + "％", cx + 100, kIy + 150, 24, Hex(0xB8FF90));
                  for (std::size_t i = 0; i < tips::kRestingPlates.size(); ++i) {
-                   const tips::Plate& u = tips::kRestingPlates[i];
-                   MiniPlate(cr, kIx + 150, kIy + 280 + 50.0 * static_cast<double>(i), u.name, u.classIcon, u.hp, Hex(0x3576D0),
-                             u.comeback);
+                   GamePlate(cr, kIx + 114, kIy + 280 + 50.0 * static_cast<double>(i), tips::kRestingPlates[i]);
                  }
-                 Label(cr, "復活まで", kIx + 392, kIy + 395, 16, Hex(0xFFB0B0));
+                 Label(cr, "復活まで", kIx + 410, kIy + 400, 16, Hex(0xFFB0B0), Align::Right);
                }});
 
   p.push_back({[](cairo_t* cr) {
@@ -352,13 +362,12 @@ std::vector<Page> Pages() {
                  cairo_save(cr);
                  cairo_translate(cr, ox, oy);
                  cairo_scale(cr, s, s);
+                 // Where the map's confirmation puts the two parties' plates.
                  for (std::size_t i = 0; i < tips::kDefenders.size(); ++i) {
-                   const tips::Plate& u = tips::kDefenders[i];
-                   MiniPlate(cr, 270, 114 + 50.0 * static_cast<double>(i), u.name, u.classIcon, u.hp, Hex(0xA8243A), 0, 300);
+                   GamePlate(cr, 270, 110 + 50.0 * static_cast<double>(i), tips::kDefenders[i]);
                  }
                  for (std::size_t i = 0; i < tips::kAttackers.size(); ++i) {
-                   const tips::Plate& u = tips::kAttackers[i];
-                   MiniPlate(cr, 710, 114 + 50.0 * static_cast<double>(i), u.name, u.classIcon, u.hp, Hex(0x3576D0), 0, 300);
+                   GamePlate(cr, 710, 110 + 50.0 * static_cast<double>(i), tips::kAttackers[i]);
                  }
                  cairo_restore(cr);
                }});
