@@ -65,11 +65,18 @@ std::string_view StateIconName(const Unit& u, AbnormityType s) {
   return data::AbnormityIcon[static_cast<std::size_t>(s)];
 }
 
-// The name from left (the class icon's right edge) to 5 pixels, more than a
-// space, before "LV", so that the two never read as one word.
+// The name from left (the class icon's right edge) to a gap of two fifths of
+// its size before "LV": clearly wider than the name's own glyphs leave between
+// themselves, so the two never read as one word. A smaller size needs a
+// smaller gap, which lets the longest name keep it at the smallest size.
 FittedText PlateName(const Unit& u, int left, int b, int y) {
   const int lv = b + 147 + TextBox(GetGennoMinchoFont(16), "LV").minX;
-  return FitText(u.Name, 16, TextAlign::Left, left, y + 18, left, lv - 5);
+  for (int size = 16;; --size) {
+    const FittedText t{u.Name, size, left, y + 18};
+    const platform::Rect r = t.Bounds();
+    const int gap = (2 * size + 4) / 5;
+    if (size <= MinFittedTextSize || r.Empty() || r.x1 <= lv - gap) return t;
+  }
 }
 
 void DrawPlate(platform::Image& screen, const HitPointBar& bar, int b, int y) {

@@ -1,5 +1,7 @@
 #include "campaign/missionresult.h"
 
+#include <algorithm>
+
 #include "battle/statusplate.h"
 #include "campaign/chapterinfo.h"
 #include "campaign/gamestate.h"
@@ -130,15 +132,30 @@ void Picture(platform::Image& screen, std::string_view name, double x, double y,
   screen.DrawImage(data::LoadImage(name), op);
 }
 
+// Where the doubled coin before the reward's gold ends: at x 320, a digit's
+// pitch clear of gold of up to four digits (ending at 420, 20 apart); a digit's
+// pitch before a longer gold's first digit, which would touch it there.
+int RewardCoinRight(int64 gold) {
+  int digits = 1;
+  for (int64 g = gold; g >= 10; g /= 10) ++digits;
+  return std::min(320, 420 - 20 * (digits + 1));
+}
+
 // Party n's column: its heading's left edge and its rows' top, as the page draws them.
 int ColumnX(int n) { return 680 + 320 * (n % 2); }
 int ColumnY(int n) { return 200 * (n / 2); }
+
+// The party panel of the background starts at x 656: a column's names may run
+// left to 4 pixels inside it, past the heading's edge (the second column's as
+// far left of its own heading, well clear of the first column's figures).
+constexpr int PartyPanelLeft = 656;
 
 }  // namespace
 
 FittedText ResultMemberName(const Unit& u, int n, int k) {
   const int c = ColumnX(n) - 680;
-  return FitText(u.Name, 20, TextAlign::Right, 805 + c, 345 + ColumnY(n) + 25 * k, ColumnX(n), 815 + c - 4);
+  return FitText(u.Name, 20, TextAlign::Right, 805 + c, 345 + ColumnY(n) + 25 * k, PartyPanelLeft + 4 + c,
+                 815 + c - 4);
 }
 
 FittedText LevelUpLine(const LevelUpInfo& page) {
@@ -167,7 +184,7 @@ void MissionResultScene::Draw(platform::Image& screen) {
   Text(screen, "獲得リワード", head, rx + 2, 262, Gray);
   Text(screen, "獲得リワード", head, rx, 260, White);
   const platform::Image gold = data::LoadImage(data::Gold);
-  Picture(screen, data::Gold, 320 - 2 * gold.Width(), 330 - 2 * gold.Height(), 2);
+  Picture(screen, data::Gold, RewardCoinRight(GetBaseGold()) - 2 * gold.Width(), 330 - 2 * gold.Height(), 2);
   DrawNumberbyDigit(screen, GetBaseGold(), GetRetlogoFont(40), 420, 20, 330, Gold);
   Text(screen, "BONUS", GetGennoMinchoFont(20), 240, 368, Gold);
   DrawNumberbyDigit(screen, GetBonusGold(), GetRetlogoFont(40), 420, 20, 370, Gold);

@@ -51,7 +51,7 @@ class MissionResultScene : public Scene {
 };
 
 // Member k of player party n (0-3) in the battle-points column: right-aligned
-// before its battle-point mark, no further left than the party's heading.
+// before its battle-point mark, no further left than the panel allows.
 FittedText ResultMemberName(const Unit& u, int n, int k);
 // The first line of a level-up page ("…の…レベルがアップ！"), centred on the
 // window's panel (UI_PopUpWindow spans x 280 to 1000; the rim takes 8 pixels

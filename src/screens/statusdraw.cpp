@@ -315,9 +315,9 @@ void ConfirmOptions(Builder& b, bool ok) {
 }
 
 // "消費金貨" or "消費実戦値" with the price, a slash and what there is to pay with.
-// The amount held ends at x 900 while that keeps it clear of the slash; a
-// longer one (seven digits and more) starts after the slash instead, as far
-// from it as the price ends before it.
+// The amount held starts after the slash as far from it as the price ends
+// before it, whatever its length: right-aligned to x 900 a short amount would
+// stand apart and one of seven digits or more would run into the slash.
 void CostLine(Builder& b, std::string_view label, std::string_view picture, int pictureY, int64 price, int64 have,
               Color c) {
   b.Text(label, 20, 575, 480, Vermilion);
@@ -329,7 +329,7 @@ void CostLine(Builder& b, std::string_view label, std::string_view picture, int 
   b.Digits(have, 24, 900, 13, 482, c);
   StatusDrawOp& amount = b.ops.back();
   const int gap = std::max(slash.x0 - priceBox.x1, 2);
-  amount.x += std::max(0, slash.x1 + gap - StatusOpBounds(amount).x0);
+  amount.x += slash.x1 + gap - StatusOpBounds(amount).x0;
 }
 
 void LevelDialog(Builder& b, const StatusRules& r, bool ok) {
@@ -479,11 +479,13 @@ void SkillDialog(Builder& b, const StatusRules& r, const Skill& s, bool ok) {
 void OrbLine(Builder& b, const Orb& orb, int x, int y, int textX) {
   b.Picture(data::OrbIcon[static_cast<size_t>(orb.GetOrbType())], x, y);
   b.Text(orb.String(), 20, textX, y + 20);
-  b.Text(orb.Skill.Explanation, 16, textX, y + 36);
+  // 21 pixels below the name, as in the orb list: 16 below, the two lines would touch.
+  b.Text(orb.Skill.Explanation, 16, textX, y + 41);
 }
 
-// Where an orb-list row's texts end: 4 pixels inside its frame (x 344, 556 wide).
-constexpr int OrbListRowRight = 344 + 556 - 4;
+// Where an orb-list row's texts end: as far inside its frame (x 344, 556 wide)
+// as they start inside it at the right of the orb's picture.
+int OrbListRowRight(int pictureWidth) { return 344 + 556 - (360 + pictureWidth - 344); }
 
 void OrbList(Builder& b, const StatusRules& r) {
   const auto& w = r.orbWindowState;
@@ -499,11 +501,11 @@ void OrbList(Builder& b, const StatusRules& r) {
     b.Picture(icon, 350, 160 + 56 * j);
     if (e == w.chosen) b.Cursor(344, 154 + 56 * j, 556, p.h + 6);
     b.Text(orb.String(), 20, 360 + p.w, 180 + 56 * j);
-    // A long count keeps inside the row's frame, ending as far inside it as
-    // the explanation may.
+    // A long count keeps the row's margin, ending no nearer the frame than
+    // the name starts from it.
     b.Text(Sprintf("×%d", entry.count), 20, 800, 180 + 56 * j);
     StatusDrawOp& count = b.ops.back();
-    count.x -= std::max(0, StatusOpBounds(count).x1 - OrbListRowRight);
+    count.x -= std::max(0, StatusOpBounds(count).x1 - OrbListRowRight(p.w));
     b.Text(orb.Skill.Explanation, 16, 360 + p.w, 201 + 56 * j);
   }
   if (w.top > 0) {

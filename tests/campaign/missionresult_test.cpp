@@ -5,6 +5,7 @@
 #include "../rules/tables.h"
 #include "campaign/chapterbuilder.h"
 #include "campaign/chapterinfo.h"
+#include "data/img.h"
 #include "harness/harness.h"
 #include "shell/config.h"
 
@@ -187,6 +188,64 @@ TEST_F(Result, ResultPageDrawsItsRewardsAndParties) {
   EXPECT_TRUE(test::WritePNG("mission_result_levelup.png", screen));
   auto px = screen.ReadPixels();
   EXPECT_EQ(test::PixelAt(px, ScreenWidth, 640, 700).a, 255);
+}
+
+// The reward's gold beside its doubled coin, at every gold a chapter pays and
+// at the widest: read back from the page, the coin and the digits leave half
+// a digit's pitch blank between them (the digits leave 2 pixels between
+// themselves), and gold of four digits or fewer keeps the coin at its place,
+// ending at x 320.
+TEST_F(Result, RewardCoinStandsApartFromItsGold) {
+  if (!test::EnsureVideo()) GTEST_SKIP() << "no renderer";
+  chapInfo[0].orb = {};
+  const auto ground = data::LoadImage("UI_MissionResultBackground").ReadPixels();
+  std::vector<int64> golds = {1, 500, 9999, 99999};
+  for (const chapterInfo& c : chapInfo) golds.push_back(c.gold);
+  for (int64 gold : golds) {
+    SCOPED_TRACE(gold);
+    chapInfo[0].gold = gold;
+    MissionResultScene s(map.get());
+    platform::Image screen = platform::Image::Create(ScreenWidth, ScreenHeight);
+    s.Draw(screen);
+    const auto px = screen.ReadPixels();
+    // Runs of columns where the band of the coin and the gold (y 286 to 332,
+    // between the heading's rule and "BONUS") differs from the background.
+    std::vector<std::pair<int, int>> runs;
+    for (int x = 160; x < 440; ++x) {
+      bool drawn = false;
+      for (int y = 286; y < 332 && !drawn; ++y) {
+        drawn = test::PixelAt(px, ScreenWidth, x, y) != test::PixelAt(ground, ScreenWidth, x, y);
+      }
+      if (!drawn) continue;
+      if (!runs.empty() && runs.back().second == x - 1) {
+        runs.back().second = x;
+      } else {
+        runs.push_back({x, x});
+      }
+    }
+    ASSERT_GE(runs.size(), 2u);
+    const auto [coin0, coin1] = runs[0];
+    EXPECT_GE(coin1 - coin0 + 1, 30) << "the doubled coin comes first";
+    EXPECT_GE(runs[1].first - coin1 - 1, 10) << "coin ends at " << coin1 << ", gold starts at " << runs[1].first;
+    if (gold < 10000) {
+      EXPECT_GE(coin0, 280);
+      EXPECT_LT(coin1, 320);
+    }
+  }
+}
+
+// The battle-point columns' names take the room of the panel they stand on:
+// its frame runs down x 656 (the names keep 4 pixels inside it).
+TEST_F(Result, ThePartyPanelStartsWhereTheNamesRoomDoes) {
+  if (!test::EnsureVideo()) GTEST_SKIP() << "no renderer";
+  const auto px = data::LoadImage("UI_MissionResultBackground").ReadPixels();
+  for (int y : {320, 445, 545, 645}) {
+    const platform::Color frame = test::PixelAt(px, ScreenWidth, 656, y);
+    for (int x : {653, 659}) {
+      const platform::Color by = test::PixelAt(px, ScreenWidth, x, y);
+      EXPECT_GT(frame.r + frame.g + frame.b, by.r + by.g + by.b + 60) << x << "," << y;
+    }
+  }
 }
 
 }  // namespace

@@ -72,6 +72,15 @@ std::vector<int64> NumbersAt(const StatusDrawList& l, int x) {
   }
   return out;
 }
+// The numbers of a cost line after its slash: what there is to pay with.
+std::vector<int64> HeldAfterSlash(const StatusDrawList& l) {
+  std::vector<int64> out;
+  const Op* slash = Find(l, "/");
+  for (const Op* op : OfKind(l, Op::Digits)) {
+    if (slash && op->y == 482 && StatusOpBounds(*op).x0 > StatusOpBounds(*slash).x1) out.push_back(op->number);
+  }
+  return out;
+}
 // True when the two boxes overlap or come within margin pixels of each other.
 bool Meet(platform::Rect a, platform::Rect b, int margin) {
   const platform::Rect grown{a.x0 - margin, a.y0 - margin, a.x1 + margin, a.y1 + margin};
@@ -410,7 +419,7 @@ TEST_F(StatusDrawing, LevelTableWithItsPrice) {
   EXPECT_EQ(NumbersAt(l, 770).front(), 11);
   EXPECT_EQ(NumbersAt(l, 770).at(2), k.GetPhysicalAttackPoint(11));
   EXPECT_EQ(NumbersAt(l, 800), std::vector<int64>{GetNeedGold(10)});
-  EXPECT_EQ(NumbersAt(l, 900), std::vector<int64>{2000});
+  EXPECT_EQ(HeldAfterSlash(l), std::vector<int64>{2000});
   EXPECT_EQ(Find(l, "/")->color, Gold);
   EXPECT_EQ(Find(l, "消費金貨")->color, Vermilion);
   const Op* label = Find(l, "魔防");
@@ -446,6 +455,12 @@ TEST_F(StatusDrawing, CostLinePartsNeverMeet) {
     ASSERT_EQ(numbers.size(), 2u);
     EXPECT_EQ(numbers[0]->number, price);
     EXPECT_EQ(numbers[1]->number, have);
+    // One look for every amount: the slash stands as far after the price as
+    // the amount starts after it, however many digits either has.
+    const platform::Rect priceBox = StatusOpBounds(*numbers[0]), slashBox = StatusOpBounds(*slash),
+                         amountBox = StatusOpBounds(*numbers[1]);
+    EXPECT_EQ(amountBox.x0 - slashBox.x1, slashBox.x0 - priceBox.x1)
+        << price << " " << BoxText(priceBox) << " / " << have << " " << BoxText(amountBox);
     const std::vector<const Op*> parts = {label, picture, numbers[0], slash, numbers[1]};
     for (const Op* a : parts) {
       EXPECT_LE(StatusOpBounds(*a).x1, PanelRight) << StepText(*a);
@@ -461,6 +476,10 @@ TEST_F(StatusDrawing, CostLinePartsNeverMeet) {
   auto amounts = [](int64 price) {
     std::vector<int64> v = {price, MaxAmount};
     for (int64 a = 9; a < MaxAmount; a = a * 10 + 9) {
+      if (a > price) v.push_back(a);
+    }
+    // Led by the narrowest digit too.
+    for (int64 a = 1; a < MaxAmount; a *= 10) {
       if (a > price) v.push_back(a);
     }
     return v;
@@ -561,7 +580,7 @@ TEST_F(StatusDrawing, ArtTableRowsAndItsPropertyLine) {
       EXPECT_EQ(std::make_pair(p->x, p->y), std::make_pair(510, c.propertyY));
     }
     EXPECT_EQ(NumbersAt(l, 800), std::vector<int64>{GetNeedExp(2)});
-    EXPECT_EQ(NumbersAt(l, 900), std::vector<int64>{100000});
+    EXPECT_EQ(HeldAfterSlash(l), std::vector<int64>{100000});
   }
 }
 
@@ -637,7 +656,8 @@ TEST_F(StatusDrawing, OrbListWindowAndItsScrollMarks) {
 
 // Every orb of the catalogue in the list, at stocks up to the most the game
 // keeps, with the highlight on each row in turn: the count stays inside the
-// row's frame and clear of the orb's picture, name and explanation.
+// row's frame with a margin like the row's left one, and clear of the orb's
+// picture, name and explanation.
 TEST_F(StatusDrawing, OrbListCountsStayInsideTheirFrame) {
   constexpr int Clear = 2;
   Join(0);  // a human sees the class orbs too
@@ -665,7 +685,14 @@ TEST_F(StatusDrawing, OrbListCountsStayInsideTheirFrame) {
       ASSERT_TRUE(shown && counted);
       const platform::Rect b = StatusOpBounds(*counted);
       EXPECT_EQ(b.Intersect(inside), b) << StepText(*counted) << " leaves the frame " << BoxText(inside);
-      EXPECT_LE(b.x1, inside.x1 - Clear) << StepText(*counted);
+      // As far inside the frame's right edge as the row's texts start inside its left one.
+      const Op* name = nullptr;
+      for (const Op* op : All(l, GetNthOrb(w.chosen).String())) {
+        if (op->y == counted->y) name = op;
+      }
+      ASSERT_TRUE(name);
+      const int left = name->x - frames[0]->x;
+      EXPECT_GE(frames[0]->x + frames[0]->w - b.x1, left) << StepText(*counted);
       for (const Op& op : l) {
         if (&op == counted || &op == frames[0] || !Meet(StatusOpBounds(op), frame, 0)) continue;
         if (op.kind == Op::Picture && op.text == data::OrbSelectWindow) continue;
@@ -673,6 +700,17 @@ TEST_F(StatusDrawing, OrbListCountsStayInsideTheirFrame) {
       }
     }
   }
+}
+
+// An orb line of the orb-set and reset dialogs: its name and, beneath it, its
+// skill's explanation keep 2 pixels clear of each other.
+void ExpectOrbLineApart(const StatusDrawList& l, const Orb& orb) {
+  const Op* name = Find(l, orb.String());
+  const Op* explanation = Find(l, orb.Skill.Explanation);
+  ASSERT_TRUE(name && explanation);
+  EXPECT_GT(explanation->y, name->y);
+  EXPECT_FALSE(Meet(StatusOpBounds(*name), StatusOpBounds(*explanation), 2))
+      << StepText(*name) << " meets " << StepText(*explanation);
 }
 
 TEST_F(StatusDrawing, OrbSetAndResetDialogs) {
@@ -685,6 +723,7 @@ TEST_F(StatusDrawing, OrbSetAndResetDialogs) {
   const Op* name = Find(l, String(Snipe));
   ASSERT_TRUE(name);
   EXPECT_EQ(std::make_pair(name->x, name->y), std::make_pair(450, 420));
+  ExpectOrbLineApart(l, GetNthOrb(ClassOrbCount + Snipe));
   EXPECT_EQ(Find(l, "キャンセル")->color, Vermilion);
 
   struct Case {
@@ -714,6 +753,9 @@ TEST_F(StatusDrawing, OrbSetAndResetDialogs) {
     EXPECT_EQ(Find(l, "OK")->color, Vermilion);
     const bool listed = c.gold >= OrbResetGold && c.orbs > 0;
     EXPECT_EQ(Has(l, String(Rage)), listed);
+    if (listed) {
+      for (const Orb& o : u.Orb) ExpectOrbLineApart(l, o);
+    }
     if (listed && c.orbs > 1) {
       const Op* second = Find(l, ClassOrb[Soldier].String());
       ASSERT_TRUE(second);
@@ -936,8 +978,22 @@ TEST_F(StatusDrawing, WritesTheLongestNamesAtTheLargestAmountsToLookAt) {
     r.orbWindowState = {};
     r.orbWindowState.orbList = SpareOrbList(Shown(), state.UnusedOrbList);
     shot("orbs");
+    // The reset lists every equipped orb: three, with the longest weapon lists.
+    Shown().Orb.clear();
+    for (ClassType k : {Hunter, Soldier, Mage}) {
+      if (!Shown().HasSameOrb(ClassOrb[k])) Shown().SetOrb(ClassOrb[k]);
+    }
     r.subWindowStatus = SubWindowOrbRemovalOK;
     shot("reset");
+  }
+  // The level dialog's cost line at amounts of six and seven digits too.
+  r.unitIndex = 0;
+  r.chosenIndex = 0;
+  r.subWindowStatus = SubWindowOK;
+  for (int64 gold : {int64{123456}, int64{1234567}}) {
+    state.Gold = gold;
+    StatusScene s(r);
+    EXPECT_TRUE(test::WritePNG("status_longest_0_level_" + std::to_string(gold) + ".png", Render(s, true)));
   }
 }
 

@@ -45,7 +45,13 @@ struct Place {
   TextAlign align;
   int anchor, left, right;
   std::function<FittedText(const Unit&)> name;
+  // What the room keeps clear before right at a size (the battle plate's gap before "LV").
+  std::function<int(int size)> gap = [](int) { return 0; };
+  int RightAt(int size) const { return right - gap(size); }
 };
+
+// The gap a battle plate's name keeps before "LV": two fifths of its size.
+int PlateGap(int size) { return (2 * size + 4) / 5; }
 
 // The box of text at a size, placed at the anchor as the game places texts.
 platform::Rect BoxAt(const std::string& text, int size, TextAlign a, int anchor, int y) {
@@ -66,13 +72,13 @@ std::vector<Place> Places() {
     p.push_back({"status plate", 16, TextAlign::Left, x + 32, x + 32, x + 189,
                  [x, y](const Unit& u) { return StatusPlateName(u, x, y); }});
   }
-  // The battle's plates: right of the class icon, 5 pixels (more than a space)
-  // before "LV" at b + 147, so that the two do not read as one word.
+  // The battle's plates: right of the class icon and clear of "LV" at b + 147
+  // (the plate test measures that gap on the drawn pixels).
   const int lv = TextBox(GetGennoMinchoFont(16), "LV").minX;
   for (auto [b, row] : {std::pair{0, 0}, {640, 4}}) {
     const int y = 540 + 36 * row;
-    p.push_back({"battle plate", 16, TextAlign::Left, b + 34, b + 34, b + 147 + lv - 5,
-                 [b, y](const Unit& u) { return BattlePlateName(u, b, y); }});
+    p.push_back({"battle plate", 16, TextAlign::Left, b + 34, b + 34, b + 147 + lv,
+                 [b, y](const Unit& u) { return BattlePlateName(u, b, y); }, PlateGap});
   }
   // A reserve cell (150 wide): 4 pixels clear of either end.
   for (int c = 0; c < 2; ++c) {
@@ -85,11 +91,13 @@ std::vector<Place> Places() {
                [](const Unit& u) { return SupportCandidateName(u, 4); }});
   // The command menu (BattleUI_Menu, x 64 to 644): inside its rules, 24 pixels in.
   p.push_back({"command menu", 36, TextAlign::Left, 100, 100, 620, [](const Unit& u) { return ActorName(u); }});
-  // The result's battle-point columns: right-aligned to 805 + c, no further
-  // left than the party's heading at 680 + c, 4 pixels before the mark at 815 + c.
+  // The result's battle-point columns: right-aligned to 805 + c, from 4 pixels
+  // inside the panel (UI_MissionResultBackground's right panel starts at x 656;
+  // the second column's room starts 320 further right) to 4 pixels before the
+  // mark at 815 + c.
   for (int n = 0; n < 4; ++n) {
     const int c = 320 * (n % 2);
-    p.push_back({"result column", 20, TextAlign::Right, 805 + c, 680 + c, 811 + c,
+    p.push_back({"result column", 20, TextAlign::Right, 805 + c, 656 + 4 + c, 811 + c,
                  [n](const Unit& u) { return ResultMemberName(u, n, 4); }});
   }
   return p;
@@ -143,16 +151,56 @@ TEST_F(UnitNames, EveryNameKeepsToItsRoomEverywhere) {
       const platform::Rect b = t.Bounds();
       EXPECT_EQ(b, BoxAt(u.Name, t.size, place.align, place.anchor, t.y));
       EXPECT_GE(b.x0, place.left);
-      EXPECT_LE(b.x1, place.right) << "at " << t.size << " px";
+      EXPECT_LE(b.x1, place.RightAt(t.size)) << "at " << t.size << " px";
       if (t.size < place.size) {
         // Smaller only where it must be: one size up it would not fit.
         ++shrunk;
         const platform::Rect up = BoxAt(u.Name, t.size + 1, place.align, place.anchor, t.y);
-        EXPECT_TRUE(up.x0 < place.left || up.x1 > place.right) << t.size + 1 << " px fits too";
+        EXPECT_TRUE(up.x0 < place.left || up.x1 > place.RightAt(t.size + 1)) << t.size + 1 << " px fits too";
       }
     }
   }
   EXPECT_GT(shrunk, 0);  // the longest names do need it on the battle plates
+}
+
+// The columns of pixels between two drawn texts' ink that neither covers.
+int BlankColumnsBetween(const FittedText& left, const FittedText& right) {
+  // The first and last columns a text covers, drawn 4 pixels into a picture of its box.
+  auto ink = [](FittedText t) {
+    const platform::Rect b = t.Bounds();
+    const int dx = b.x0 - 4;
+    t.x -= dx;
+    t.y -= b.y0 - 4;
+    platform::Image im = platform::Image::Create(b.x1 - b.x0 + 8, b.y1 - b.y0 + 8);
+    im.Clear();
+    t.Draw(im, White);
+    const std::vector<std::uint8_t> px = im.ReadPixels();
+    int x0 = im.Width(), x1 = -1;
+    for (int y = 0; y < im.Height(); ++y) {
+      for (int x = 0; x < im.Width(); ++x) {
+        if (test::PixelAt(px, im.Width(), x, y).a == 0) continue;
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+      }
+    }
+    return std::pair{x0 + dx, x1 + dx};
+  };
+  return ink(right).first - ink(left).second - 1;
+}
+
+// On the battle's plates every name stands apart from the "LV" beside it: the
+// drawn glyphs leave two fifths of the name's size blank between them, more
+// than a name's own glyphs leave, so the two never read as one word
+// (キャンドルレディ beside it at 14 pixels left only 5).
+TEST_F(UnitNames, BattlePlateNamesStandApartFromTheirLevel) {
+  for (const Unit& u : Named()) {
+    for (auto [b, y] : {std::pair{0, 540}, {640, 540 + 36 * 4}}) {
+      const FittedText name = BattlePlateName(u, b, y);
+      const FittedText lv{"LV", 16, b + 147, y + 18};
+      SCOPED_TRACE(testing::Message() << u.Name << " at " << name.size << " px");
+      EXPECT_GE(BlankColumnsBetween(name, lv), 2 * name.size / 5.0);
+    }
+  }
 }
 
 TEST_F(UnitNames, LevelUpPageKeepsItsFirstLineOnThePanel) {
@@ -301,10 +349,11 @@ TEST_F(UnitNames, WritesTheLongestNamesToLookAt) {
   DrawGlobalMapScene(*m, im);
   EXPECT_TRUE(test::WritePNG("names_map_partymenu.png", im));
 
-  // The result page with four parties, and a level-up page.
+  // The result page with four parties and the widest reward gold (chapter
+  // 18's 50000), and a level-up page.
   ASSERT_FALSE(ChapterInfoInit().has_value());
   m->gameState = &state;
-  m->chapter = 1;
+  m->chapter = 18;
   m->mapInfo.party[Player] = {parties[0], parties[1], parties[0], parties[1]};
   for (Unit& u : roster) u.recievedExp = 1234;
   MissionResultScene result(m.get());
