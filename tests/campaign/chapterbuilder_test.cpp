@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 
 #include "../rules/tables.h"
 #include "realcampaign.h"
@@ -256,7 +257,20 @@ namespace vs {
 namespace {
 
 // The real chapters over the real tables, with the map's own turn flow.
-class BuiltChapter : public test::RealCampaign {};
+class BuiltChapter : public test::RealCampaign {
+ protected:
+  // Builds every chapter that has a map, for the state at that chapter.
+  static void ForEachBuiltChapter(GameState& state, const std::function<void(GlobalMapScene&)>& each) {
+    for (int64 n = 1; n <= LastChapter; ++n) {
+      if (!HasChapterMap(n)) continue;
+      SCOPED_TRACE(n);
+      state.CurrentChapterIndex = n;
+      auto m = BuildChapter(n, state);
+      ASSERT_NE(m, nullptr);
+      each(*m);
+    }
+  }
+};
 
 TEST_F(BuiltChapter, ChapterOneForANewGame) {
   auto state = std::make_shared<GameState>();
@@ -300,17 +314,12 @@ TEST_F(BuiltChapter, ChapterOneForANewGame) {
 
 TEST_F(BuiltChapter, EveryChapterWithContentBuilds) {
   auto state = std::make_shared<GameState>();
-  for (int64 n = 1; n <= LastChapter; ++n) {
-    if (!HasChapterMap(n)) continue;
-    SCOPED_TRACE(n);
-    state->CurrentChapterIndex = n;
-    auto m = BuildChapter(n, *state);
-    ASSERT_NE(m, nullptr);
-    for (const Party* p : m->initialMapInfo.GetAllPartyList()) {
+  ForEachBuiltChapter(*state, [](GlobalMapScene& m) {
+    for (const Party* p : m.initialMapInfo.GetAllPartyList()) {
       EXPECT_GE(p->place, 0);
-      EXPECT_LT(p->place, m->initialMapInfo.VertexCount());
+      EXPECT_LT(p->place, m.initialMapInfo.VertexCount());
     }
-  }
+  });
   // Two builds draw their own spots.
   auto a = BuildChapter(2, *state), b = BuildChapter(2, *state);
   EXPECT_NE(a->initialMapInfo.vertex, b->initialMapInfo.vertex);
@@ -323,13 +332,8 @@ TEST_F(BuiltChapter, BossShieldsStandInFrontOnTheirSpots) {
   auto size = [](const Party& p) { return p.camp == Player ? MarkerSize{40, 40} : MarkerSize{60, 50}; };
   auto state = std::make_shared<GameState>();
   int shared = 0;
-  for (int64 n = 1; n <= LastChapter; ++n) {
-    if (!HasChapterMap(n)) continue;
-    SCOPED_TRACE(n);
-    state->CurrentChapterIndex = n;
-    auto m = BuildChapter(n, *state);
-    ASSERT_NE(m, nullptr);
-    MapInfo& info = m->initialMapInfo;
+  ForEachBuiltChapter(*state, [&](GlobalMapScene& m) {
+    MapInfo& info = m.initialMapInfo;
     for (const Party* p : info.GetAllPartyList()) {
       if (p->isBoss) shared += static_cast<int>(info.GetPartyListAt(p->place).size()) - 1;
     }
@@ -353,7 +357,7 @@ TEST_F(BuiltChapter, BossShieldsStandInFrontOnTheirSpots) {
         }
       }
     }
-  }
+  });
   EXPECT_GT(shared, 0) << "some boss shares its spot";
 
   // Chapter 18 at its start, for a look: map_chapter18.png.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "pictures/cast_palette.h"
+#include "pictures/draw.h"
 #include "pictures/picture.h"
 #include "pictures/ui_style.h"
 
@@ -87,25 +88,16 @@ Hex WellColour(Hex main) {
   return cast::Mix(kWellGround, main, std::max(t, 0.0));
 }
 
-void RoundedBox(cairo_t* cr, double x, double y, double w, double h, double r) {
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
-  cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
-  cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
-  cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
-  cairo_close_path(cr);
-}
-
 // A dark well sunk into the frame, in shadow under its top edge; with
 // lowerRim its lower and right edges catch the light.
 void Well(cairo_t* cr, double x, double y, double w, double h, Hex fill, Hex rim, bool lowerRim) {
   const double r = 2.5;
   if (lowerRim) {
-    RoundedBox(cr, x, y, w + 1, h + 1, r);
+    RoundRect(cr, x, y, w + 1, h + 1, r);
     Set(cr, rim, 0.85);
     cairo_fill(cr);
   }
-  RoundedBox(cr, x, y, w, h, r);
+  RoundRect(cr, x, y, w, h, r);
   Set(cr, fill);
   cairo_fill_preserve(cr);
   cairo_save(cr);
