@@ -71,12 +71,7 @@ std::string_view StateIconName(const Unit& u, AbnormityType s) {
 // smaller gap, which lets the longest name keep it at the smallest size.
 FittedText PlateName(const Unit& u, int left, int b, int y) {
   const int lv = b + 147 + TextBox(GetGennoMinchoFont(16), "LV").minX;
-  for (int size = 16;; --size) {
-    const FittedText t{u.Name, size, left, y + 18};
-    const platform::Rect r = t.Bounds();
-    const int gap = (2 * size + 4) / 5;
-    if (size <= MinFittedTextSize || r.Empty() || r.x1 <= lv - gap) return t;
-  }
+  return FitText(u.Name, 16, TextAlign::Left, left, y + 18, left, [lv](int size) { return lv - (2 * size + 4) / 5; });
 }
 
 void DrawPlate(platform::Image& screen, const HitPointBar& bar, int b, int y) {

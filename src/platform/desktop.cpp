@@ -30,18 +30,20 @@ X11Window X11Of(SDL_Window* w) {
 }
 #endif
 
-// The size the window really has, or SDL's own figure where it cannot be asked.
-void RealWindowSize(SDL_Window* w, int& width, int& height) {
-  SDL_GetWindowSize(w, &width, &height);
+// The size the window really has; false where the window system cannot be asked.
+bool RealWindowSize(SDL_Window* w, int& width, int& height) {
 #if defined(SDL_VIDEO_DRIVER_X11)
   X11Window x = X11Of(w);
-  if (!x.display) return;
+  if (!x.display) return false;
   XWindowAttributes attrs;
   XSync(x.display, False);
-  if (XGetWindowAttributes(x.display, x.window, &attrs) && attrs.width > 0 && attrs.height > 0) {
-    width = attrs.width;
-    height = attrs.height;
-  }
+  if (!XGetWindowAttributes(x.display, x.window, &attrs) || attrs.width <= 0 || attrs.height <= 0) return false;
+  width = attrs.width;
+  height = attrs.height;
+  return true;
+#else
+  (void)w, (void)width, (void)height;
+  return false;
 #endif
 }
 
@@ -51,13 +53,12 @@ bool SetWindowSize(int w, int h) {
   SDL_Window* window = internal::Window();
   if (!window || w <= 0 || h <= 0) return false;
   SDL_SetWindowSize(window, w, h);
-  int rw = 0, rh = 0;
-  RealWindowSize(window, rw, rh);
   int cw = 0, ch = 0;
   SDL_GetWindowSize(window, &cw, &ch);
+  int rw = cw, rh = ch;
   // Refused: SDL still believes in the size it asked for. Asking for the size
   // the window has is granted at once and makes SDL and the renderer agree.
-  if (cw != rw || ch != rh) SDL_SetWindowSize(window, rw, rh);
+  if (RealWindowSize(window, rw, rh) && (cw != rw || ch != rh)) SDL_SetWindowSize(window, rw, rh);
   return rw == w && rh == h;
 }
 

@@ -27,9 +27,14 @@ void FittedText::Draw(platform::Image& screen, Color c) const {
 }
 
 FittedText FitText(std::string_view text, int size, TextAlign align, int x, int y, int left, int right) {
+  return FitText(text, size, align, x, y, left, [right](int) { return right; });
+}
+
+FittedText FitText(std::string_view text, int size, TextAlign align, int x, int y, int left,
+                   const std::function<int(int size)>& rightAt) {
   auto fits = [&](const FittedText& t) {
     const platform::Rect b = t.Bounds();
-    return b.Empty() || (b.x0 >= left && b.x1 <= right);
+    return b.Empty() || (b.x0 >= left && b.x1 <= rightAt(t.size));
   };
   FittedText t = Place(text, size, align, x, y);
   // Hinting does not scale a text's width exactly with its size, so each

@@ -3,6 +3,7 @@
 // units (a recruit named after its class runs to nine katakana): set at their
 // own size where they fit, else at the largest size that does, never below a
 // floor under which the text face stops reading well.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -31,5 +32,9 @@ struct FittedText {
 // from size down to MinFittedTextSize whose box lies between left and right;
 // at the floor when none does.
 FittedText FitText(std::string_view text, int size, TextAlign align, int x, int y, int left, int right);
+// The same with a right edge that depends on the size tried (a gap that
+// narrows with the text).
+FittedText FitText(std::string_view text, int size, TextAlign align, int x, int y, int left,
+                   const std::function<int(int size)>& rightAt);
 
 }  // namespace vs
