@@ -404,10 +404,18 @@ std::optional<std::string> InitVideo(const VideoOptions& options) {
   if (renderer) return std::nullopt;
   if (auto err = StartVideoSubsystem()) return err;
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+  // Resizable from the start: a window made resizable later is mapped with a
+  // fixed size in its hints, and a tiling window manager floats it.
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN) |
+                 (options.resizable ? SDL_WINDOW_RESIZABLE : 0);
   window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                             options.height, flags);
   if (!window) return std::string("SDL_CreateWindow failed: ") + SDL_GetError();
+  // The game has no text entry. While text input is on, SDL hands every key to
+  // the input method first, and one in kana mode turns letters into an unseen
+  // pre-edit instead of key presses.
+  SDL_StopTextInput();
+  internal::AfterWindowCreated();
   std::string lastError;
   for (const char* driver : {"opengl", "opengles2"}) {
     // Naming a driver switches batching off unless it is asked for again.
@@ -422,6 +430,7 @@ std::optional<std::string> InitVideo(const VideoOptions& options) {
     lastError = SDL_GetError();
   }
   if (!renderer) {
+    internal::BeforeWindowDestroyed();
     SDL_DestroyWindow(window);
     window = nullptr;
     return "no OpenGL renderer is available: " + lastError;
@@ -441,6 +450,7 @@ void ShutdownVideo() {
     SDL_DestroyRenderer(renderer);
   }
   renderer = nullptr;
+  internal::BeforeWindowDestroyed();
   if (window) SDL_DestroyWindow(window);
   window = nullptr;
   targetKnown = false;
@@ -451,43 +461,6 @@ void ShutdownVideo() {
 
 bool VideoReady() { return renderer != nullptr; }
 std::string RendererName() { return rendererName; }
-
-void GetWindowSize(int& w, int& h) {
-  w = h = 0;
-  if (window) SDL_GetWindowSize(window, &w, &h);
-}
-
-void SetWindowTitle(const std::string& title) {
-  if (window) SDL_SetWindowTitle(window, title.c_str());
-}
-
-void SetWindowIcon(const DecodedImage& icon) {
-  if (!window || icon.width <= 0 || icon.height <= 0) return;
-  if (icon.pixels.size() < static_cast<std::size_t>(icon.width) * icon.height * 4) return;
-  std::vector<std::uint8_t> px = icon.pixels;
-  if (icon.premultiplied) {
-    for (std::size_t i = 0; i < px.size(); i += 4) {
-      unsigned a = px[i + 3];
-      if (a == 0) continue;
-      for (int k = 0; k < 3; ++k) px[i + k] = static_cast<std::uint8_t>(std::min(255u, (px[i + k] * 255u + a / 2) / a));
-    }
-  }
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), icon.width, icon.height, 32, icon.width * 4,
-                                                      SDL_PIXELFORMAT_ARGB8888);
-  if (!s) return;
-  SDL_SetWindowIcon(window, s);
-  SDL_FreeSurface(s);
-}
-
-void SetWindowResizable(bool resizable) {
-  if (window) SDL_SetWindowResizable(window, resizable ? SDL_TRUE : SDL_FALSE);
-}
-
-bool IsFullscreen() { return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
-
-void SetFullscreen(bool fullscreen) {
-  if (window) SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-}
 
 void GetRendererOutputSize(int& w, int& h) {
   w = h = 0;

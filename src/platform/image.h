@@ -131,6 +131,7 @@ struct VideoOptions {
   int width = 1280, height = 720;
   std::string title;
   bool hidden = false;  // tests draw without showing a window
+  bool resizable = false;
 };
 
 // Starts SDL's video subsystem, which may fork a session-bus helper: a child
@@ -166,19 +167,8 @@ struct DrawStats {
 };
 DrawStats GetDrawStats();
 
-// Window services.
-void GetWindowSize(int& w, int& h);
-// Asks for a window size; true when the window has it now. A window manager
-// may refuse (a maximised, fullscreen or tiled window): SDL is then told the
-// size the window kept, so the window picture is that size.
-bool SetWindowSize(int w, int h);
-// The window manager holds the window at its size: maximised or fullscreen.
-bool WindowHeldByDesktop();
-void SetWindowTitle(const std::string& title);
-void SetWindowIcon(const DecodedImage& icon);
-void SetWindowResizable(bool resizable);
-bool IsFullscreen();
-void SetFullscreen(bool fullscreen);
+// The renderer's output: the window's size as the renderer draws it (window
+// services are in desktop.h).
 void GetRendererOutputSize(int& w, int& h);
 
 }  // namespace platform

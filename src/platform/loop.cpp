@@ -25,7 +25,11 @@ bool PumpEvents() {
       case SDL_CONTROLLERDEVICEREMOVED:
         InputHandlePadRemoved(e.cdevice.which);
         break;
+      case SDL_SYSWMEVENT:
+        internal::WindowEventSeen(e);
+        break;
       case SDL_WINDOWEVENT:
+        internal::WindowEventSeen(e);
         switch (e.window.event) {
           // The window's pixels may be lost or stale: the next frame is drawn whatever it shows.
           case SDL_WINDOWEVENT_SHOWN:

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/img.h"
+#include "platform/desktop.h"
 #include "platform/input.h"
 #include "shell/audio.h"
 #include "shell/color.h"

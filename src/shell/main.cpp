@@ -1,8 +1,10 @@
 #include "shell/main.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/clock.h"
+#include "platform/desktop.h"
 #include "platform/embed.h"
 #include "platform/file.h"
 #include "platform/input.h"
@@ -60,23 +62,47 @@ Letterbox LetterboxFor(int W, int H) {
   return lb;
 }
 
+WindowSize AspectSizeFor(int h, int usableW, int usableH) {
+  const WindowSize wanted{WidthForHeight(h), h};
+  if (usableW <= 0 || usableH <= 0 || (wanted.w <= usableW && wanted.h <= usableH)) return wanted;
+  // The largest 16:9 window that fits.
+  const int fitH = std::min<int>(usableH, static_cast<int>(static_cast<std::int64_t>(usableW) * 720 / 1280));
+  return {WidthForHeight(fitH), fitH};
+}
+
 void WindowAspect::Keep(Port& port) {
   int w = 0, h = 0;
   port.Size(w, h);
-  const int w2 = WidthForHeight(h);
-  if (static_cast<std::int64_t>(w2) * h == 0 || w2 == w) return;
-  if (w == keptW && h == keptH) return;
-  // Each refused request may cost the platform a wait for the window manager.
-  if (port.HeldByDesktop() || !port.Request(w2, h)) {
-    port.Size(keptW, keptH);
+  if (w != refusedW || h != refusedH) refusedW = refusedH = -1;
+  // A request of the game's may still be answered: another would cross it.
+  if (!port.Answered()) return;
+  if (asked) {
+    asked = false;
+    // The window manager kept the size (said so, or said nothing at all).
+    if (w == fromW && h == fromH) {
+      refusedW = w;
+      refusedH = h;
+    }
   }
+  if (static_cast<std::int64_t>(WidthForHeight(h)) * h == 0) return;
+  if (port.Held() || (w == refusedW && h == refusedH)) return;
+  int usableW = 0, usableH = 0;
+  port.Usable(usableW, usableH);
+  const WindowSize want = AspectSizeFor(h, usableW, usableH);
+  if (want.w == w && want.h == h) return;
+  port.Request(want.w, want.h);
+  asked = true;
+  fromW = w;
+  fromH = h;
 }
 
 namespace {
 struct PlatformWindow final : WindowAspect::Port {
   void Size(int& w, int& h) override { platform::GetWindowSize(w, h); }
-  bool HeldByDesktop() override { return platform::WindowHeldByDesktop(); }
-  bool Request(int w, int h) override { return platform::SetWindowSize(w, h); }
+  bool Held() override { return platform::GetWindowState().Held(); }
+  bool Answered() override { return platform::WindowRequestAnswered(); }
+  void Usable(int& w, int& h) override { platform::UsableWindowSize(w, h); }
+  void Request(int w, int h) override { platform::SetWindowSize(w, h); }
 };
 WindowAspect windowAspect;
 }  // namespace
@@ -178,12 +204,11 @@ int RunMain(StartupHooks hooks) {
   // the first pictures then decode while the window and renderer are made.
   if (auto err = platform::StartVideoSubsystem()) StopProgram(*err);
   data::PendingImages firstPictures(startupHooks.firstScenePictures);
-  if (auto err = platform::InitVideo(platform::VideoOptions{ScreenWidth, ScreenHeight, title, false})) {
+  if (auto err = platform::InitVideo(platform::VideoOptions{ScreenWidth, ScreenHeight, title, false, true})) {
     StopProgram(*err);
   }
   platform::SetWindowSize(ScreenWidth, ScreenHeight);
   platform::SetWindowTitle(title);
-  platform::SetWindowResizable(true);
   // A missing or broken icon leaves the window without one.
   platform::SetWindowIcon(data::LoadRawImage("Windowicon"));
   // The white source of filled paths and triangles, before any scene draws.

@@ -73,24 +73,36 @@ Letterbox LetterboxFor(int windowWidth, int windowHeight);
 // The width that keeps a window of this height at 16:9.
 int WidthForHeight(int height);
 
+struct WindowSize {
+  int w = 0, h = 0;
+};
+// The size a free window of height h is asked to take: the width for its height,
+// or, where that would not fit the usable area (0 x 0: unknown), the largest
+// 16:9 size that does.
+WindowSize AspectSizeFor(int h, int usableW, int usableH);
+
 // Keeps a window the player sizes freely at 16:9, width following height. A
-// window the desktop holds at its size (maximised, fullscreen, tiled) is left
-// as it is and letterboxed; a refused size is not asked for again until the
-// window's size changes.
+// window the desktop holds at its size (maximised, fullscreen) is left as it
+// is and letterboxed. A request is never waited for: its answer is what the
+// window then does. A size the window manager kept instead of the one asked
+// for (a tile) is not asked to change again while the window keeps it.
 class WindowAspect {
  public:
   struct Port {
     virtual ~Port() = default;
     virtual void Size(int& w, int& h) = 0;
-    virtual bool HeldByDesktop() = 0;
-    // True when the window has the size now.
-    virtual bool Request(int w, int h) = 0;
+    virtual bool Held() = 0;
+    // The window system has answered the game's last request (or kept silent too long).
+    virtual bool Answered() = 0;
+    virtual void Usable(int& w, int& h) = 0;
+    virtual void Request(int w, int h) = 0;
   };
   void Keep(Port& port);
 
  private:
-  // The size the window was left at after a refusal, while it stays there.
-  int keptW = -1, keptH = -1;
+  bool asked = false;
+  int fromW = -1, fromH = -1;        // the size when the game last asked
+  int refusedW = -1, refusedH = -1;  // a size kept against the game's request
 };
 
 // What start-up needs from the layers above the shell: the table loaders in

@@ -1,4 +1,5 @@
 #include "platform/image.h"
+#include "platform/desktop.h"
 
 #include <gtest/gtest.h>
 

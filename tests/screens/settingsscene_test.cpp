@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "harness/harness.h"
+#include "platform/desktop.h"
 #include "platform/input.h"
 #include "screens/titlescene.h"
 #include "shell/audio.h"

@@ -49,74 +49,138 @@ TEST(WidthRule, FollowsHeightAt16By9) {
   EXPECT_EQ(WidthForHeight(0), 0);
 }
 
-// A window manager in miniature: it grants requests unless it holds the window
-// (maximised, fullscreen) or tiles it (refuses without saying why).
+// A window manager in miniature, ticking once a frame: it grants a request
+// (at once or some frames later), refuses it (answering with the size it
+// keeps, or saying nothing), and may hold the window (maximised, fullscreen).
 struct FakeDesktop final : WindowAspect::Port {
+  enum Answer { Grants, Refuses, KeepsSilent };
   int w, h;
-  bool held = false, tiling = false;
+  bool held = false;
+  Answer answer = Grants;
+  int delay = 0;                       // frames before the answer
+  int usableW = 1920, usableH = 1200;  // the display's usable area
   std::vector<std::pair<int, int>> requests;
+  int pendingW = 0, pendingH = 0, framesToAnswer = -1;
+  // The platform's patience with a window manager that never answers.
+  static constexpr int Patience = 60;
+
   FakeDesktop(int w, int h) : w(w), h(h) {}
+  void Tick() {
+    if (framesToAnswer < 0 || --framesToAnswer > 0) return;
+    framesToAnswer = -1;
+    if (answer == Grants) {
+      w = pendingW;
+      h = pendingH;
+    }
+  }
   void Size(int& ow, int& oh) override {
     ow = w;
     oh = h;
   }
-  bool HeldByDesktop() override { return held; }
-  bool Request(int rw, int rh) override {
+  bool Held() override { return held; }
+  bool Answered() override { return framesToAnswer < 0; }
+  void Usable(int& ow, int& oh) override {
+    ow = usableW;
+    oh = usableH;
+  }
+  void Request(int rw, int rh) override {
     requests.emplace_back(rw, rh);
-    if (held || tiling) return false;
-    w = rw;
-    h = rh;
-    return true;
+    pendingW = rw;
+    pendingH = rh;
+    framesToAnswer = answer == KeepsSilent ? Patience : delay;
+    if (framesToAnswer == 0) {
+      framesToAnswer = 1;
+      Tick();
+    }
+  }
+  void Frames(WindowAspect& aspect, int n) {
+    for (int i = 0; i < n; ++i) {
+      Tick();
+      aspect.Keep(*this);
+    }
   }
 };
 
-TEST(WindowAspect, FollowsFreeResizesAndAsksNoMoreOfAWindowTheDesktopKeeps) {
-  using Sizes = std::vector<std::pair<int, int>>;
+using Sizes = std::vector<std::pair<int, int>>;
+
+TEST(WindowAspect, AsksOnceAndTakesTheWindowManagersAnswerWhenItComes) {
   struct Case {
     const char* name;
     int w, h;
-    bool held, tiling;
-    Sizes requests;  // over ten frames
-    int endW;
+    bool held;
+    FakeDesktop::Answer answer;
+    int delay;
+    Sizes requests;  // over two seconds
+    int endW, endH;
   } cases[] = {
-      {"resized freely", 1000, 700, false, false, {{1244, 700}}, 1244},
-      {"already 16:9", 1280, 720, false, false, {}, 1280},
-      {"height 0", 500, 0, false, false, {}, 500},
-      {"maximised or fullscreen", 1920, 1200, true, false, {}, 1920},
-      {"tiled: refused once, not asked again", 960, 1200, false, true, {{2133, 1200}}, 960},
+      {"resized freely", 1000, 700, false, FakeDesktop::Grants, 0, {{1244, 700}}, 1244, 700},
+      {"already 16:9", 1280, 720, false, FakeDesktop::Grants, 0, {}, 1280, 720},
+      {"height 0", 500, 0, false, FakeDesktop::Grants, 0, {}, 500, 0},
+      {"maximised or fullscreen", 1920, 1200, true, FakeDesktop::Grants, 0, {}, 1920, 1200},
+      // Answered 150 ms later: still a grant, and nothing asked in between.
+      {"granted late", 1000, 700, false, FakeDesktop::Grants, 9, {{1244, 700}}, 1244, 700},
+      {"tiled, refused with an answer", 960, 1200, false, FakeDesktop::Refuses, 1, {{1920, 1080}}, 960, 1200},
+      {"tiled, refused without a word", 960, 1200, false, FakeDesktop::KeepsSilent, 0, {{1920, 1080}}, 960, 1200},
+      // The width for the height would pass the screen's edge: the largest 16:9 that fits.
+      {"dragged past the screen", 1900, 1150, false, FakeDesktop::Grants, 2, {{1920, 1080}}, 1920, 1080},
   };
   for (const Case& c : cases) {
     FakeDesktop desk(c.w, c.h);
     desk.held = c.held;
-    desk.tiling = c.tiling;
+    desk.answer = c.answer;
+    desk.delay = c.delay;
     WindowAspect aspect;
-    for (int frame = 0; frame < 10; ++frame) aspect.Keep(desk);
+    desk.Frames(aspect, 120);
     EXPECT_EQ(desk.requests, c.requests) << c.name;
     EXPECT_EQ(desk.w, c.endW) << c.name;
+    EXPECT_EQ(desk.h, c.endH) << c.name;
   }
 }
 
-TEST(WindowAspect, AWindowLetGoOrMovedToAnotherSizeIsAskedAgain) {
-  FakeDesktop desk(1920, 1181);
-  desk.held = true;
+TEST(WindowAspect, TheLargestSixteenByNineThatFitsTheUsableArea) {
+  struct Case {
+    int h, usableW, usableH, wantW, wantH;
+  } cases[] = {
+      {700, 1920, 1200, 1244, 700},    // fits
+      {1150, 1918, 1178, 1916, 1078},  // too wide for its height: width-bound
+      {1180, 3000, 1150, 2044, 1150},  // too tall for the area: height-bound
+      {719, 0, 0, 1278, 719},          // area unknown
+  };
+  for (const Case& c : cases) {
+    const WindowSize got = AspectSizeFor(c.h, c.usableW, c.usableH);
+    EXPECT_EQ(got.w, c.wantW) << c.h << " in " << c.usableW << "x" << c.usableH;
+    EXPECT_EQ(got.h, c.wantH) << c.h << " in " << c.usableW << "x" << c.usableH;
+    EXPECT_LE(got.w, c.usableW > 0 ? c.usableW : got.w);
+  }
+}
+
+TEST(WindowAspect, ARefusedSizeIsRememberedOnlyWhileTheWindowKeepsIt) {
+  FakeDesktop desk(1920, 1061);
+  desk.held = true;  // maximised
   WindowAspect aspect;
-  aspect.Keep(desk);
+  desk.Frames(aspect, 5);
   EXPECT_TRUE(desk.requests.empty());
-  // Restored by the window manager to a size the player dragged earlier.
+  // Restored, then dragged to the size it had while maximised: a free window like any other.
   desk.held = false;
-  desk.w = 1000;
+  desk.w = 1244;
   desk.h = 700;
-  aspect.Keep(desk);
-  EXPECT_EQ(desk.requests, (std::vector<std::pair<int, int>>{{1244, 700}}));
-  // A tiling window manager refuses, then gives the window another tile.
-  desk.tiling = true;
+  desk.Frames(aspect, 5);
+  desk.w = 1920;
+  desk.h = 1061;
+  desk.Frames(aspect, 5);
+  EXPECT_EQ(desk.requests, (Sizes{{1886, 1061}}));
+  // A tiling window manager refuses and keeps the tile: asked once.
+  desk.answer = FakeDesktop::Refuses;
   desk.w = 900;
-  aspect.Keep(desk);
-  aspect.Keep(desk);
+  desk.h = 700;
+  desk.Frames(aspect, 5);
+  EXPECT_EQ(desk.requests.size(), 2u);
+  // Another tile is judged afresh, and so is the first one once the window comes back to it.
   desk.h = 1000;
-  aspect.Keep(desk);
-  aspect.Keep(desk);
-  EXPECT_EQ(desk.requests, (std::vector<std::pair<int, int>>{{1244, 700}, {1244, 700}, {1777, 1000}}));
+  desk.Frames(aspect, 5);
+  desk.h = 700;
+  desk.Frames(aspect, 5);
+  EXPECT_EQ(desk.requests, (Sizes{{1886, 1061}, {1244, 700}, {1777, 1000}, {1244, 700}}));
 }
 
 TEST(Names, VersionAndSaveFiles) {
