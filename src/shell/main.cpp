@@ -85,7 +85,19 @@ void WindowAspect::Keep(Port& port) {
     }
   }
   if (static_cast<std::int64_t>(WidthForHeight(h)) * h == 0) return;
-  if (port.Held() || (w == refusedW && h == refusedH)) return;
+  if (port.Held()) {
+    heldW = w;
+    heldH = h;
+    return;
+  }
+  // Let go: a window manager drops the state before it gives the window its
+  // old size back, so the size it held is no size of the player's.
+  if (heldW >= 0) {
+    if (w == heldW && h == heldH && ++framesLetGo < LetGoFrames) return;
+    heldW = heldH = -1;
+    framesLetGo = 0;
+  }
+  if (w == refusedW && h == refusedH) return;
   int usableW = 0, usableH = 0;
   port.Usable(usableW, usableH);
   const WindowSize want = AspectSizeFor(h, usableW, usableH);

@@ -103,6 +103,9 @@ class WindowAspect {
   bool asked = false;
   int fromW = -1, fromH = -1;        // the size when the game last asked
   int refusedW = -1, refusedH = -1;  // a size kept against the game's request
+  int heldW = -1, heldH = -1;        // the size while last held, until let go for good
+  int framesLetGo = 0;
+  static constexpr int LetGoFrames = 30;
 };
 
 // What start-up needs from the layers above the shell: the table loaders in

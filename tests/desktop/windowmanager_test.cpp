@@ -1,285 +1,15 @@
-// The game in a real window under a real window manager: a virtual display of a
-// given size with openbox on it, the game binary on its title screen, and the
-// window manager asked (as its keys and title buttons ask it) to maximise the
-// window, make it fullscreen or resize it. The window's own pixels are read
-// back from the display.
-#include <fcntl.h>
-#include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <functional>
-#include <string>
-#include <thread>
-#include <vector>
-
-#include "harness/harness.h"
-#include "platform/png.h"
-#include "shell/main.h"
-
-// Last: Xlib's macros (None, Status, True) would break the headers above.
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+// The game in a real window under real window managers: openbox maximising,
+// tiling and making it fullscreen, a tiler that refuses every request, and a
+// window manager that answers late. Each reads the window's own pixels, the
+// settings row as drawn, and the size requests the game made.
+#include "desktop/desktopfixture.h"
 
 namespace vs {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using namespace desk;
 
-// Waits until the condition holds or the time is up; true when it held.
-bool WaitFor(const std::function<bool()>& cond, double seconds) {
-  const auto end = Clock::now() + std::chrono::duration<double>(seconds);
-  while (Clock::now() < end) {
-    if (cond()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return cond();
-}
-
-// Starts a program quietly (the display server, the window manager and the
-// game's log all chatter); it ends with this process if nothing stops it first.
-pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env, const std::string& dir = "") {
-  const pid_t pid = fork();
-  if (pid != 0) return pid;
-  prctl(PR_SET_PDEATHSIG, SIGTERM);
-  for (const auto& e : env) putenv(strdup(e.c_str()));
-  if (!dir.empty() && chdir(dir.c_str()) != 0) _exit(126);
-  const int null = open("/dev/null", O_WRONLY);
-  if (null >= 0) {
-    dup2(null, 1);
-    dup2(null, 2);
-  }
-  std::vector<char*> args;
-  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  execvp(args[0], args.data());
-  _exit(127);
-}
-
-void Stop(pid_t& pid) {
-  if (pid <= 0) return;
-  kill(pid, SIGTERM);
-  for (int i = 0; i < 200; ++i) {
-    if (waitpid(pid, nullptr, WNOHANG) == pid) {
-      pid = -1;
-      return;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(25));
-  }
-  kill(pid, SIGKILL);
-  waitpid(pid, nullptr, 0);
-  pid = -1;
-}
-
-// A virtual display of its own with openbox managing it.
-class Desktop {
- public:
-  Desktop(int width, int height) {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    xvfb_ = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp"}, {});
-    close(fds[1]);
-    std::string number;
-    char c;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    if (number.empty()) return;
-    name_ = ":" + number;
-    // A window that vanishes or is not yet shown is no reason to end the test.
-    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-    display_ = XOpenDisplay(name_.c_str());
-    if (!display_) return;
-    root_ = DefaultRootWindow(display_);
-    openbox_ = Spawn({"openbox", "--sm-disable"}, {"DISPLAY=" + name_});
-    wmReady_ = WaitFor([&] { return Property(root_, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).size() == 1; }, 30);
-  }
-  ~Desktop() {
-    Stop(openbox_);
-    if (display_) XCloseDisplay(display_);
-    Stop(xvfb_);
-  }
-  bool Ready() const { return display_ && wmReady_; }
-  const std::string& Name() const { return name_; }
-  Display* X() const { return display_; }
-  Window Root() const { return root_; }
-
-  std::vector<unsigned long> Property(Window w, const char* name, Atom type) const {
-    std::vector<unsigned long> out;
-    Atom actual = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display_, w, XInternAtom(display_, name, False), 0, 1024, False, type, &actual, &format,
-                           &count, &after, &data) == Success &&
-        data && format == 32) {
-      auto* values = reinterpret_cast<unsigned long*>(data);
-      out.assign(values, values + count);
-    }
-    if (data) XFree(data);
-    return out;
-  }
-
-  // The managed window of a process, once the window manager lists it.
-  Window ClientOf(pid_t pid) const {
-    for (unsigned long w : Property(root_, "_NET_CLIENT_LIST", XA_WINDOW)) {
-      auto pids = Property(w, "_NET_WM_PID", XA_CARDINAL);
-      if (pids.size() == 1 && static_cast<pid_t>(pids[0]) == pid) return w;
-    }
-    return 0;
-  }
-
-  // A client's request to the window manager, as a pager or the window's own
-  // decorations would send it.
-  void Message(Window w, const char* type, std::vector<long> data) const {
-    XEvent e;
-    std::memset(&e, 0, sizeof e);
-    e.xclient.type = ClientMessage;
-    e.xclient.window = w;
-    e.xclient.message_type = XInternAtom(display_, type, False);
-    e.xclient.format = 32;
-    for (std::size_t i = 0; i < data.size() && i < 5; ++i) e.xclient.data.l[i] = data[i];
-    XSendEvent(display_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
-    XFlush(display_);
-  }
-  void SetState(Window w, bool add, const char* a, const char* b = nullptr) const {
-    Message(w, "_NET_WM_STATE",
-            {add ? 1 : 0, static_cast<long>(XInternAtom(display_, a, False)),
-             b ? static_cast<long>(XInternAtom(display_, b, False)) : 0, 2});
-  }
-  // A resize as the player drags it: width and height given, position kept.
-  void Resize(Window w, int width, int height) const {
-    Message(w, "_NET_MOVERESIZE_WINDOW", {(1 << 10) | (1 << 11) | (2 << 12), 0, 0, width, height});
-  }
-
-  void Size(Window w, int& width, int& height) const {
-    XWindowAttributes a;
-    width = height = 0;
-    XSync(display_, False);
-    if (XGetWindowAttributes(display_, w, &a)) {
-      width = a.width;
-      height = a.height;
-    }
-  }
-
- private:
-  pid_t xvfb_ = -1, openbox_ = -1;
-  std::string name_;
-  Display* display_ = nullptr;
-  Window root_ = 0;
-  bool wmReady_ = false;
-};
-
-// What the window shows: its size and the box of pixels that are not black.
-struct Shot {
-  int w = 0, h = 0;
-  int left = 0, top = 0, right = -1, bottom = -1;  // inclusive; right < left when all black
-  std::vector<std::uint8_t> rgba;
-  bool operator==(const Shot& o) const {
-    return w == o.w && h == o.h && left == o.left && top == o.top && right == o.right && bottom == o.bottom;
-  }
-};
-
-Shot Grab(const Desktop& d, Window win) {
-  Shot s;
-  XWindowAttributes a;
-  XSync(d.X(), False);
-  if (!XGetWindowAttributes(d.X(), win, &a) || a.map_state != IsViewable) return s;
-  s.w = a.width;
-  s.h = a.height;
-  XImage* img = XGetImage(d.X(), win, 0, 0, static_cast<unsigned>(s.w), static_cast<unsigned>(s.h), AllPlanes, ZPixmap);
-  if (!img) return s;
-  s.rgba.resize(static_cast<std::size_t>(s.w) * s.h * 4);
-  s.left = s.w;
-  s.top = s.h;
-  for (int y = 0; y < s.h; ++y) {
-    for (int x = 0; x < s.w; ++x) {
-      const unsigned long p = XGetPixel(img, x, y);
-      std::uint8_t* o = &s.rgba[(static_cast<std::size_t>(y) * s.w + x) * 4];
-      o[0] = static_cast<std::uint8_t>((p >> 16) & 0xff);
-      o[1] = static_cast<std::uint8_t>((p >> 8) & 0xff);
-      o[2] = static_cast<std::uint8_t>(p & 0xff);
-      o[3] = 255;
-      if (o[0] | o[1] | o[2]) {
-        s.left = std::min(s.left, x);
-        s.right = std::max(s.right, x);
-        s.top = std::min(s.top, y);
-        s.bottom = std::max(s.bottom, y);
-      }
-    }
-  }
-  XDestroyImage(img);
-  return s;
-}
-
-// The game's release or test build, started on a display with its data in a scratch folder.
-class GameWindow {
- public:
-  GameWindow(const Desktop& d, const std::string& dataDir) : d_(d) {
-    pid_ = Spawn({VS_GAME_BINARY}, {"DISPLAY=" + d.Name(), "XDG_DATA_HOME=" + dataDir, "SDL_AUDIODRIVER=dummy"},
-                 dataDir);
-    WaitFor([&] { return (win_ = d.ClientOf(pid_)) != 0; }, 90);
-  }
-  ~GameWindow() { Stop(pid_); }
-  Window Id() const { return win_; }
-
-  // The window's picture once it has held still for a while: the window manager
-  // and the game have both answered whatever was asked of them.
-  Shot Settled(double seconds = 60) {
-    Shot last;
-    auto since = Clock::now();
-    const auto end = Clock::now() + std::chrono::duration<double>(seconds);
-    while (Clock::now() < end) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(250));
-      Shot s = Grab(d_, win_);
-      if (!(s == last) || s.right < s.left) {
-        last = std::move(s);
-        since = Clock::now();
-        continue;
-      }
-      if (Clock::now() - since > std::chrono::milliseconds(1500)) return s;
-    }
-    return last;
-  }
-
- private:
-  const Desktop& d_;
-  pid_t pid_ = -1;
-  Window win_ = 0;
-};
-
-// Screenshots go beside the test program, not into the scratch folder.
-const std::string shotDir = std::filesystem::current_path().string();
-
-void Save(const Shot& s, const std::string& name) {
-  test::WriteAll(shotDir + "/" + name, platform::EncodePNG(s.w, s.h, s.rgba));
-}
-
-// The whole 1280x720 picture inside the window at one scale, centred: black
-// strips of equal width on both sides of the axis that has room to spare.
-void ExpectLetterboxed(const Shot& s, const std::string& what) {
-  SCOPED_TRACE(what + ": window " + std::to_string(s.w) + "x" + std::to_string(s.h) + ", picture x " +
-               std::to_string(s.left) + "-" + std::to_string(s.right) + ", y " + std::to_string(s.top) + "-" +
-               std::to_string(s.bottom));
-  ASSERT_GE(s.right, s.left) << "the window shows nothing";
-  const double scale = std::min(s.w / 1280.0, s.h / 720.0);
-  EXPECT_NEAR(s.right - s.left + 1, 1280 * scale, 2.0) << "picture width";
-  EXPECT_NEAR(s.bottom - s.top + 1, 720 * scale, 2.0) << "picture height";
-  const int leftStrip = s.left, rightStrip = s.w - 1 - s.right;
-  const int topStrip = s.top, bottomStrip = s.h - 1 - s.bottom;
-  EXPECT_LE(std::abs(leftStrip - rightStrip), 2) << "strips left " << leftStrip << ", right " << rightStrip;
-  EXPECT_LE(std::abs(topStrip - bottomStrip), 2) << "strips top " << topStrip << ", bottom " << bottomStrip;
-}
-
-class WindowManager : public ::testing::Test {
+class WindowManagers : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(system("command -v Xvfb >/dev/null && command -v openbox >/dev/null"), 0)
@@ -296,7 +26,7 @@ struct Case {
   std::function<bool(int w, int h)> sizeGiven;
 };
 
-TEST_F(WindowManager, AWindowTheDesktopShapesShowsTheWholePictureCentred) {
+TEST_F(WindowManagers, AWindowTheDesktopShapesShowsTheWholePictureCentred) {
   const Case cases[] = {
       // Screens larger than the window at first: a window partly off the
       // screen cannot be read back.
@@ -319,6 +49,8 @@ TEST_F(WindowManager, AWindowTheDesktopShapesShowsTheWholePictureCentred) {
     ASSERT_NE(game.Id(), 0u) << "the game's window never appeared";
     ExpectLetterboxed(game.Settled(), std::string(c.name) + ", before");
 
+    SizeRequests requests(desktop, game.Id());
+    ASSERT_TRUE(requests.Ready()) << "the display records no requests";
     c.act(desktop, game.Id());
     int w = 0, h = 0;
     EXPECT_TRUE(WaitFor(
@@ -329,26 +61,26 @@ TEST_F(WindowManager, AWindowTheDesktopShapesShowsTheWholePictureCentred) {
         20))
         << "the window manager did not shape the window: " << w << "x" << h;
     Shot shot = game.Settled();
-    std::string file = std::string("desktop_") + c.name + ".png";
-    for (char& ch : file) {
-      if (ch == ' ' || ch == ':') ch = '_';
-    }
-    Save(shot, file);
+    Save(shot, c.name);
     ExpectLetterboxed(shot, c.name);
+    EXPECT_EQ(requests.Count(), 0) << "size requests of a window the desktop holds";
   }
 }
 
 // A window the player resizes freely still follows 16:9, width after height,
 // and a window let go by the desktop takes its place again.
-TEST_F(WindowManager, AFreelyResizedWindowFollowsSixteenByNine) {
+TEST_F(WindowManagers, AFreelyResizedWindowFollowsSixteenByNine) {
   Desktop desktop(1920, 1200);
   ASSERT_TRUE(desktop.Ready()) << "no virtual display with openbox";
   GameWindow game(desktop, dir.Path());
   ASSERT_NE(game.Id(), 0u) << "the game's window never appeared";
   ExpectLetterboxed(game.Settled(), "at first");
 
+  SizeRequests requests(desktop, game.Id());
+  ASSERT_TRUE(requests.Ready()) << "the display records no requests";
   desktop.Resize(game.Id(), 1000, 700);
   Shot shot = game.Settled();
+  EXPECT_LE(requests.Count(), 2) << "size requests for one change";
   EXPECT_EQ(shot.w, WidthForHeight(700));
   EXPECT_EQ(shot.h, 700);
   ExpectLetterboxed(shot, "resized to 1000x700");
@@ -359,6 +91,167 @@ TEST_F(WindowManager, AFreelyResizedWindowFollowsSixteenByNine) {
   shot = game.Settled();
   EXPECT_EQ(shot.w, WidthForHeight(shot.h)) << "restored to " << shot.w << "x" << shot.h;
   ExpectLetterboxed(shot, "restored");
+}
+
+
+// The settings screen's window row, at its place in the game's picture.
+std::vector<std::uint8_t> WindowRow(const Shot& s) { return s.Part(380, 228, 800, 266); }
+
+// From the title (no save: the first entry chosen) to the settings screen's window row.
+void OpenWindowRow(const Desktop& d, GameWindow& game) {
+  game.Settled();
+  d.Key(XK_Down);
+  d.Key(XK_Down);
+  d.Key(XK_z);
+  game.Settled();
+  d.Key(XK_Down);
+  d.Key(XK_Down);
+}
+
+bool SizeIs(const Desktop& d, Window w, int width, int height) {
+  int x = 0, y = 0;
+  d.Size(w, x, y);
+  return x == width && y == height;
+}
+
+// The row and its toggle follow the window's state whoever changed it: the
+// game's own fullscreen ended by the window manager, and one the window
+// manager made itself.
+TEST_F(WindowManagers, TheSettingsRowAndItsToggleFollowTheWindowWhoeverChangedIt) {
+  Desktop desktop(1920, 1200);
+  ASSERT_TRUE(desktop.Ready()) << "no virtual display with openbox";
+  GameWindow game(desktop, dir.Path());
+  ASSERT_NE(game.Id(), 0u) << "the game's window never appeared";
+  const Window w = game.Id();
+  OpenWindowRow(desktop, game);
+  const auto rowDefault = WindowRow(game.Settled());
+
+  // The game's own fullscreen, then ended by the window manager (its key).
+  desktop.Key(XK_Right);
+  ASSERT_TRUE(WaitFor([&] { return desktop.HasState(w, "_NET_WM_STATE_FULLSCREEN") && SizeIs(desktop, w, 1920, 1200); }, 20))
+      << "the game's fullscreen was not granted";
+  Shot shot = game.Settled();
+  const auto rowFullscreen = WindowRow(shot);
+  ExpectLetterboxed(shot, "the game's own fullscreen");
+  ASSERT_NE(rowFullscreen, rowDefault) << "the row reads the same in and out of fullscreen";
+
+  desktop.SetState(w, 2, "_NET_WM_STATE_FULLSCREEN");  // toggle, as openbox's key does
+  ASSERT_TRUE(WaitFor([&] { return !desktop.HasState(w, "_NET_WM_STATE_FULLSCREEN"); }, 20));
+  shot = game.Settled();
+  Save(shot, "fullscreen ended by the window manager");
+  EXPECT_EQ(shot.w, 1280);
+  EXPECT_EQ(shot.h, 720);
+  EXPECT_TRUE(WindowRow(shot) == rowDefault) << "the row does not read デフォルト（1280 × 720） once the window manager ended fullscreen";
+
+  SizeRequests requests(desktop, w);
+  ASSERT_TRUE(requests.Ready()) << "the display records no requests";
+  desktop.Resize(w, 523, 645);
+  shot = game.Settled();
+  Save(shot, "fullscreen ended then resized");
+  EXPECT_EQ(shot.h, 645);
+  EXPECT_EQ(shot.w, WidthForHeight(645)) << "not brought back to 16:9";
+  ExpectLetterboxed(shot, "resized after the window manager ended fullscreen");
+  EXPECT_LE(requests.Count(), 2) << "size requests for one change";
+
+  desktop.Key(XK_Right);
+  EXPECT_TRUE(WaitFor([&] { return desktop.HasState(w, "_NET_WM_STATE_FULLSCREEN"); }, 20))
+      << "the row's press did not enter fullscreen";
+  shot = game.Settled();
+  EXPECT_TRUE(WindowRow(shot) == rowFullscreen) << "the row does not read フルスクリーン";
+  desktop.Key(XK_Right);
+  ASSERT_TRUE(WaitFor([&] { return !desktop.HasState(w, "_NET_WM_STATE_FULLSCREEN") && SizeIs(desktop, w, 1280, 720); }, 20));
+  game.Settled();
+
+  // A fullscreen the window manager made: the row says so, and the first press leaves it.
+  desktop.SetState(w, true, "_NET_WM_STATE_FULLSCREEN");
+  ASSERT_TRUE(WaitFor([&] { return desktop.HasState(w, "_NET_WM_STATE_FULLSCREEN") && SizeIs(desktop, w, 1920, 1200); }, 20));
+  shot = game.Settled();
+  Save(shot, "fullscreen by the window manager, settings");
+  EXPECT_TRUE(WindowRow(shot) == rowFullscreen) << "a fullscreen the window manager made does not read フルスクリーン";
+  desktop.Key(XK_Right);
+  EXPECT_TRUE(WaitFor([&] { return !desktop.HasState(w, "_NET_WM_STATE_FULLSCREEN") && SizeIs(desktop, w, 1280, 720); }, 20))
+      << "the first press did not leave a fullscreen the window manager made";
+  EXPECT_TRUE(WindowRow(game.Settled()) == rowDefault);
+}
+
+// A tiler that keeps the window in its tile, refuses every request and sets
+// no state: the game asks once per change, and draws into the tile it has,
+// also after asking for fullscreen itself.
+TEST_F(WindowManagers, ATilerThatRefusesEverythingGetsOneRequestAChangeAndAPictureInItsTile) {
+  Desktop desktop(1920, 1200, WindowManager::RefusingTiler);
+  ASSERT_TRUE(desktop.Ready()) << "no virtual display with the test's tiler";
+  GameWindow game(desktop, dir.Path());
+  ASSERT_NE(game.Id(), 0u) << "the game's window never appeared";
+  const Window w = game.Id();
+  SizeRequests requests(desktop, w);
+  ASSERT_TRUE(requests.Ready()) << "the display records no requests";
+  Shot shot = game.Settled();
+  ExpectLetterboxed(shot, "in its tile");
+  EXPECT_EQ(shot.w, 960);
+
+  desktop.Resize(w, 1000, 700);  // the tiler gives it another tile
+  ASSERT_TRUE(WaitFor([&] { return SizeIs(desktop, w, 1000, 700); }, 20));
+  shot = game.Settled(60, 3000);
+  ExpectLetterboxed(shot, "in another tile");
+  EXPECT_EQ(shot.w, 1000);
+  EXPECT_GE(requests.Count(), 1) << "the width was never asked to follow the height";
+  EXPECT_LE(requests.Count(), 2) << "size requests for one change";
+
+  const int before = requests.Count();
+  OpenWindowRow(desktop, game);
+  const auto rowTile = WindowRow(game.Settled());
+  desktop.Key(XK_Right);  // the game's own fullscreen, refused
+  shot = game.Settled(60, 3000);
+  Save(shot, "fullscreen refused by a tiler");
+  EXPECT_EQ(shot.w, 1000);
+  EXPECT_EQ(shot.h, 700);
+  ExpectLetterboxed(shot, "fullscreen refused by a tiler");
+  EXPECT_TRUE(WindowRow(shot) == rowTile) << "a refused fullscreen reads as fullscreen";
+  EXPECT_EQ(requests.Count(), before) << "size requests of a window kept in its tile";
+}
+
+// A window manager that answers 150 ms late: the late grant is a grant.
+TEST_F(WindowManagers, ALateGrantCountsAsAGrant) {
+  Desktop desktop(1920, 1200, WindowManager::LateManager);
+  ASSERT_TRUE(desktop.Ready()) << "no virtual display with the test's window manager";
+  GameWindow game(desktop, dir.Path());
+  ASSERT_NE(game.Id(), 0u) << "the game's window never appeared";
+  const Window w = game.Id();
+  ExpectLetterboxed(game.Settled(), "at first");
+  SizeRequests requests(desktop, w);
+  ASSERT_TRUE(requests.Ready()) << "the display records no requests";
+  desktop.Resize(w, 1000, 700);
+  Shot shot = game.Settled(60, 3000);
+  Save(shot, "granted late");
+  EXPECT_EQ(shot.w, WidthForHeight(700));
+  EXPECT_EQ(shot.h, 700);
+  ExpectLetterboxed(shot, "granted late");
+  EXPECT_EQ(requests.Count(), 1) << "size requests for one change";
+}
+
+// Dragged past the screen's edge: the game asks for the largest 16:9 window
+// that fits the screen, frame and all.
+TEST_F(WindowManagers, AWindowDraggedPastTheScreenComesBackInsideIt) {
+  Desktop desktop(1920, 1200);
+  ASSERT_TRUE(desktop.Ready()) << "no virtual display with openbox";
+  GameWindow game(desktop, dir.Path());
+  ASSERT_NE(game.Id(), 0u) << "the game's window never appeared";
+  const Window w = game.Id();
+  game.Settled();
+  SizeRequests requests(desktop, w);
+  ASSERT_TRUE(requests.Ready()) << "the display records no requests";
+  desktop.Resize(w, 1900, 1150, 0, 0);
+  Shot shot = game.Settled(60, 3000);
+  Save(shot, "dragged past the screen");
+  int width = 0, height = 0, x = 0, y = 0;
+  desktop.Size(w, width, height);
+  desktop.Place(w, x, y);
+  EXPECT_LE(x + width, 1920) << "the window reaches past the screen's right edge: " << width << "x" << height << " at " << x;
+  EXPECT_LE(y + height, 1200) << "the window reaches past the screen's bottom edge";
+  EXPECT_EQ(width, WidthForHeight(height));
+  EXPECT_EQ(shot.w, width) << "part of the window is off the screen";
+  ExpectLetterboxed(shot, "dragged past the screen");
+  EXPECT_LE(requests.Count(), 2) << "size requests for one change";
 }
 
 }  // namespace

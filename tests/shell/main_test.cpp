@@ -160,6 +160,10 @@ TEST(WindowAspect, ARefusedSizeIsRememberedOnlyWhileTheWindowKeepsIt) {
   WindowAspect aspect;
   desk.Frames(aspect, 5);
   EXPECT_TRUE(desk.requests.empty());
+  // The state goes a few frames before the size does: that size is not asked to change.
+  desk.held = false;
+  desk.Frames(aspect, 4);
+  EXPECT_TRUE(desk.requests.empty());
   // Restored, then dragged to the size it had while maximised: a free window like any other.
   desk.held = false;
   desk.w = 1244;
