@@ -540,12 +540,15 @@ class GameWindow {
   Window win_ = 0;
 };
 
-// Screenshots go beside the test program, not into the scratch folder.
+// Screenshots go beside the test program, not into the scratch folder (the
+// folder is read when the program starts, before any test moves into one).
+inline const std::string shotDir = std::filesystem::current_path().string();
+
 inline void Save(const Shot& s, std::string name) {
   for (char& ch : name) {
     if (ch == ' ' || ch == ':' || ch == ',' || ch == '/') ch = '_';
   }
-  test::WriteAll(std::filesystem::current_path().string() + "/desktop_" + name + ".png",
+  test::WriteAll(shotDir + "/desktop_" + name + ".png",
                  platform::EncodePNG(s.w, s.h, s.rgba));
 }
 
