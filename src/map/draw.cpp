@@ -111,65 +111,79 @@ MarkerSize LoadedMarkerSize(const Party& p) {
   return {tip.Width(), tip.Height()};
 }
 
-std::vector<PartyMarker> PartyMarkers(MapInfo& m, MarkerSizeOf sizeOf) {
-  std::vector<PartyMarker> out;
+namespace {
+
+// The markers of spot j, whose parties are here, in drawing order, the last on top.
+void AppendSpotMarkers(const MapInfo& m, int64 j, const std::vector<Party*>& here, MarkerSizeOf sizeOf,
+                       MarkerView view, std::vector<PartyMarker>& out) {
+  const bool inPlay = view == MarkerView::InPlay;
   const MapCursorStateType state = m.mapCursorStateType;
   const bool chosenEnlarged = state == FocusParty || state == FocusDestinationVertex;
+  const Vertex& v = SpotAt(m, j);
+  const int64 n = static_cast<int64>(here.size());
+  const bool cursorSpot = inPlay && j == m.chosenVertex;
+  std::optional<PartyMarker> enlarged;
+  std::vector<PartyMarker> spot;
+  for (int64 index = n - 1; index >= 0; --index) {
+    const Party* p = here[static_cast<size_t>(index)];
+    const MarkerSize s = sizeOf(*p);
+    const int64 w = s.w, h = s.h;
+    PartyMarker mk{p, 0, 0, 1, inPlay && p->hasMoved};
+    const bool chosen = cursorSpot && index == m.chosenParty;
+    if (chosen && chosenEnlarged) {
+      mk.scale = 1.5;
+      mk.x = static_cast<double>(v.x) - 0.5 * w * 1.5 + 1;
+      mk.y = static_cast<double>(v.y) - h * 1.5;
+      enlarged = mk;
+      continue;
+    }
+    if (chosen && state == PartyMoving && ValidSpot(m, m.chosenDestination)) {
+      // The marker's bottom centre slides along the route.
+      const Vertex& d = SpotAt(m, m.chosenDestination);
+      mk.x = static_cast<double>(v.x + (d.x - v.x) * m.clock / MovingTime - w / 2);
+      mk.y = static_cast<double>(v.y + (d.y - v.y) * m.clock / MovingTime - h);
+    } else if (chosen && state == BattleConfirmation && ValidSpot(m, m.chosenDestination)) {
+      // The mover already stands, enlarged, on the contested spot.
+      const Vertex& d = SpotAt(m, m.chosenDestination);
+      mk.scale = 1.5;
+      mk.x = static_cast<double>(d.x) - 0.5 * w * 1.5;
+      mk.y = static_cast<double>(d.y) - h * 1.5;
+    } else {
+      // Fanned out by half a marker per party, centred on the spot.
+      mk.x = static_cast<double>((2 * index - n + 1) * w / 4 - w / 2 + v.x + 1);
+      mk.y = static_cast<double>(v.y - h);
+    }
+    spot.push_back(mk);
+  }
+  // A boss's shield stands in front of the others on its spot, so its
+  // crown is never hidden behind a plain shield.
+  std::stable_partition(spot.begin(), spot.end(), [](const PartyMarker& mk) { return !mk.party->isBoss; });
+  out.insert(out.end(), spot.begin(), spot.end());
+  if (enlarged) out.push_back(*enlarged);
+}
+
+}  // namespace
+
+std::vector<PartyMarker> PartyMarkers(MapInfo& m, MarkerSizeOf sizeOf, MarkerView view) {
+  std::vector<PartyMarker> out;
+  if (view == MarkerView::AsTheyStand) {
+    // No camp acts: the spots simply in order.
+    for (int64 j = 0; j < m.VertexCount(); ++j) AppendSpotMarkers(m, j, m.GetPartyListAt(j), sizeOf, view, out);
+    return out;
+  }
   for (int64 k = 0; k < 3; ++k) {
     const int64 camp = (static_cast<int64>(m.phase) + k + 1) % 3;
     for (int64 j = 0; j < m.VertexCount(); ++j) {
-      std::vector<Party*> here = m.GetPartyListAt(j);
+      const std::vector<Party*> here = m.GetPartyListAt(j);
       if (here.empty() || here.front()->camp != camp) continue;
-      const Vertex& v = SpotAt(m, j);
-      const int64 n = static_cast<int64>(here.size());
-      const bool cursorSpot = j == m.chosenVertex;
-      std::optional<PartyMarker> enlarged;
-      std::vector<PartyMarker> spot;
-      for (int64 index = n - 1; index >= 0; --index) {
-        const Party* p = here[static_cast<size_t>(index)];
-        const MarkerSize s = sizeOf(*p);
-        const int64 w = s.w, h = s.h;
-        PartyMarker mk{p, 0, 0, 1, p->hasMoved};
-        const bool chosen = cursorSpot && index == m.chosenParty;
-        if (chosen && chosenEnlarged) {
-          mk.scale = 1.5;
-          mk.x = static_cast<double>(v.x) - 0.5 * w * 1.5 + 1;
-          mk.y = static_cast<double>(v.y) - h * 1.5;
-          enlarged = mk;
-          continue;
-        }
-        if (chosen && state == PartyMoving && ValidSpot(m, m.chosenDestination)) {
-          // The marker's bottom centre slides along the route.
-          const Vertex& d = SpotAt(m, m.chosenDestination);
-          mk.x = static_cast<double>(v.x + (d.x - v.x) * m.clock / MovingTime - w / 2);
-          mk.y = static_cast<double>(v.y + (d.y - v.y) * m.clock / MovingTime - h);
-        } else if (chosen && state == BattleConfirmation && ValidSpot(m, m.chosenDestination)) {
-          // The mover already stands, enlarged, on the contested spot.
-          const Vertex& d = SpotAt(m, m.chosenDestination);
-          mk.scale = 1.5;
-          mk.x = static_cast<double>(d.x) - 0.5 * w * 1.5;
-          mk.y = static_cast<double>(d.y) - h * 1.5;
-        } else {
-          // Fanned out by half a marker per party, centred on the spot.
-          mk.x = static_cast<double>((2 * index - n + 1) * w / 4 - w / 2 + v.x + 1);
-          mk.y = static_cast<double>(v.y - h);
-        }
-        spot.push_back(mk);
-      }
-      // A boss's shield stands in front of the others on its spot, so its
-      // crown is never hidden behind a plain shield.
-      std::stable_partition(spot.begin(), spot.end(), [](const PartyMarker& mk) { return !mk.party->isBoss; });
-      out.insert(out.end(), spot.begin(), spot.end());
-      if (enlarged) out.push_back(*enlarged);
+      AppendSpotMarkers(m, j, here, sizeOf, view, out);
     }
   }
   return out;
 }
 
-namespace {
-
-void DrawPartyMarkers(GlobalMapScene& m, platform::Image& screen) {
-  for (const PartyMarker& mk : PartyMarkers(m.mapInfo)) {
+void DrawPartyMarkers(MapInfo& m, platform::Image& screen, MarkerView view) {
+  for (const PartyMarker& mk : PartyMarkers(m, LoadedMarkerSize, view)) {
     platform::DrawImageOptions op;
     op.geoM.Scale(mk.scale, mk.scale);
     op.geoM.Translate(mk.x, mk.y);
@@ -177,6 +191,8 @@ void DrawPartyMarkers(GlobalMapScene& m, platform::Image& screen) {
     screen.DrawImage(mk.party->GetTipImage(), op);
   }
 }
+
+namespace {
 
 void DrawLiveSpots(GlobalMapScene& m, platform::Image& screen) {
   const MapInfo& info = m.mapInfo;
@@ -464,7 +480,7 @@ void DrawGlobalMapScene(GlobalMapScene& m, platform::Image& screen) {
   if (!frozen) {
     DrawAt(screen, GetBaseScreen(m), 0, 0);
     DrawLiveSpots(m, screen);
-    DrawPartyMarkers(m, screen);
+    DrawPartyMarkers(m.mapInfo, screen);
     DrawPopUpMenu(m, screen);
     if (m.effect) m.effect->Draw(screen);
   }

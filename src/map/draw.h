@@ -76,10 +76,20 @@ struct MarkerSize {
 using MarkerSizeOf = MarkerSize (*)(const Party& p);
 // The size of the party's loaded marker picture.
 MarkerSize LoadedMarkerSize(const Party& p);
-// Every party marker in drawing order, the last on top: the camp after the
-// acting one first and the acting camp last; within a spot, index 0 on top
-// but a boss party above the others, and the chosen party above all of its spot.
-std::vector<PartyMarker> PartyMarkers(MapInfo& m, MarkerSizeOf sizeOf = LoadedMarkerSize);
+// How a screen shows the parties: in play (the map itself, and the scenes
+// drawn over it), with the cursor's chosen, moving or confirming party and
+// the moved ones darkened; or as they stand (the pre-sortie menu), every
+// party fanned out on its spot and none darkened.
+enum class MarkerView { InPlay, AsTheyStand };
+// Every party marker in drawing order, the last on top. In play the camp
+// after the acting one comes first and the acting camp last; as they stand
+// the spots go in order. Within a spot index 0 is on top but a boss party is
+// above the others, and in play the chosen party above all of its spot.
+std::vector<PartyMarker> PartyMarkers(MapInfo& m, MarkerSizeOf sizeOf = LoadedMarkerSize,
+                                      MarkerView view = MarkerView::InPlay);
+// Draws the markers of PartyMarkers: every screen that shows a map's parties
+// draws them through here, so a spot looks the same on each.
+void DrawPartyMarkers(MapInfo& m, platform::Image& screen, MarkerView view = MarkerView::InPlay);
 
 // The phase banner at clock t: the two halves sliding in, shown, fading out.
 struct PhaseBannerLook {

@@ -133,22 +133,10 @@ void PreparationScene::Sortie() {
 
 void PreparationScene::Draw(platform::Image& screen) {
   GlobalMapScene& m = *globalMapScene;
-  MapInfo& mi = m.mapInfo;
   screen.DrawImage(GetBaseScreen(m), {});
 
   // The markers as they stand, never darkened: the menu shows no turn.
-  for (int64 j = 0; j < mi.VertexCount(); ++j) {
-    const Vertex& v = (*mi.vertex)[static_cast<size_t>(j)];
-    const std::vector<Party*> here = mi.GetPartyListAt(j);
-    const int64 n = static_cast<int64>(here.size());
-    for (int64 k = n - 1; k >= 0; --k) {
-      const platform::Image tip = here[static_cast<size_t>(k)]->GetTipImage();
-      const int64 w = tip.Width(), h = tip.Height();
-      platform::DrawImageOptions op;
-      op.geoM.Translate(static_cast<double>((2 * k - n + 1) * w / 4 + v.x - w / 2 + 1), static_cast<double>(v.y - h));
-      screen.DrawImage(tip, op);
-    }
-  }
+  DrawPartyMarkers(m.mapInfo, screen, MarkerView::AsTheyStand);
 
   platform::DrawImageOptions panel;
   ApplyWindowOpacity(panel);

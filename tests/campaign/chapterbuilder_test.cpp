@@ -326,7 +326,8 @@ TEST_F(BuiltChapter, EveryChapterWithContentBuilds) {
 }
 
 // A boss party's crowned shield is never hidden behind another party's on
-// its spot, whichever camp acts (chapter 18's boss shares its spot).
+// its spot, whichever camp acts, nor on the pre-sortie menu's map (chapter
+// 18's boss shares its spot).
 TEST_F(BuiltChapter, BossShieldsStandInFrontOnTheirSpots) {
   // The sizes of the real marker pictures.
   auto size = [](const Party& p) { return p.camp == Player ? MarkerSize{40, 40} : MarkerSize{60, 50}; };
@@ -337,9 +338,17 @@ TEST_F(BuiltChapter, BossShieldsStandInFrontOnTheirSpots) {
     for (const Party* p : info.GetAllPartyList()) {
       if (p->isBoss) shared += static_cast<int>(info.GetPartyListAt(p->place).size()) - 1;
     }
-    for (Camp phase : {Player, Enemy, ThirdForce}) {
-      info.phase = phase;
-      const std::vector<PartyMarker> marks = PartyMarkers(info, size);
+    struct Shown {
+      Camp phase;
+      MarkerView view;
+      const char* name;
+    };
+    for (const Shown& c : {Shown{Player, MarkerView::InPlay, "player phase"},
+                           Shown{Enemy, MarkerView::InPlay, "enemy phase"},
+                           Shown{ThirdForce, MarkerView::InPlay, "third force's phase"},
+                           Shown{Player, MarkerView::AsTheyStand, "pre-sortie menu"}}) {
+      info.phase = c.phase;
+      const std::vector<PartyMarker> marks = PartyMarkers(info, size, c.view);
       for (std::size_t i = 0; i < marks.size(); ++i) {
         const Party& boss = *marks[i].party;
         if (!boss.isBoss) continue;
@@ -352,8 +361,8 @@ TEST_F(BuiltChapter, BossShieldsStandInFrontOnTheirSpots) {
                                 marks[i].x < marks[j].x + o.w * marks[j].scale &&
                                 marks[j].y < marks[i].y + b.h * marks[i].scale &&
                                 marks[i].y < marks[j].y + o.h * marks[j].scale;
-          EXPECT_FALSE(overlaps) << "on spot " << boss.place << " in the " << String(phase)
-                                 << " phase a shield is drawn over the boss's";
+          EXPECT_FALSE(overlaps) << "on spot " << boss.place << " on the " << c.name
+                                 << "'s map a shield is drawn over the boss's";
         }
       }
     }

@@ -163,6 +163,41 @@ TEST(PartyMarkers, TheConfirmingPartyAlreadyStandsEnlargedOnTheContestedSpot) {
   ExpectPlaced(marks[1], {200 - 30, 100 - 60, 1.5, false}, "attacker on spot 1, no +1");
 }
 
+// As they stand (the pre-sortie menu): whatever the cursor's state and the
+// phase, every party keeps its fan place at normal size and brightness, and
+// the spots go in order.
+TEST(PartyMarkers, AsTheyStandNobodyIsChosenMovedOrDarkenedAndTheSpotsGoInOrder) {
+  test::SmallMap s;
+  s.Add(Player, 0, {10});
+  s.Add(Player, 0, {10});
+  s.Add(Enemy, 1, {10});
+  s.Add(ThirdForce, 2, {10}, true);
+  s.m.party[Player][1].hasMoved = true;
+  s.m.party[Enemy][0].hasMoved = true;
+  s.m.chosenVertex = 0;
+  s.m.chosenParty = 1;
+  s.m.chosenDestination = 1;
+  s.m.clock = 15;
+  for (MapCursorStateType state :
+       {FocusVertex, FocusParty, FocusDestinationVertex, PartyMoving, BattleConfirmation, PhaseChanging}) {
+    for (Camp phase : {Player, Enemy, ThirdForce}) {
+      SCOPED_TRACE(testing::Message() << "state " << state << ", " << String(phase));
+      s.m.mapCursorStateType = state;
+      s.m.phase = phase;
+      auto marks = PartyMarkers(s.m, FixedSize, MarkerView::AsTheyStand);
+      ASSERT_EQ(marks.size(), 4u);
+      EXPECT_EQ(marks[0].party, &s.m.party[Player][1]);
+      EXPECT_EQ(marks[1].party, &s.m.party[Player][0]);
+      EXPECT_EQ(marks[2].party, &s.m.party[Enemy][0]);
+      EXPECT_EQ(marks[3].party, &s.m.party[ThirdForce][0]);
+      ExpectPlaced(marks[0], {91, 60, 1, false}, "spot 0, index 1, chosen and moved");
+      ExpectPlaced(marks[1], {71, 60, 1, false}, "spot 0, index 0");
+      ExpectPlaced(marks[2], {171, 50, 1, false}, "spot 1, moved");
+      ExpectPlaced(marks[3], {71, 150, 1, false}, "spot 2, a boss");
+    }
+  }
+}
+
 TEST(PartyMarkers, PartiesOffTheMapHaveNoMarker) {
   test::SmallMap s;
   s.Add(Player, Heaven, {0});

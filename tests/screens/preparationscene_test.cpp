@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "screens/tipsscene.h"
 #include "shell/color.h"
 #include "shell/config.h"
+#include "shell/graphicutil.h"
 
 namespace vs {
 namespace {
@@ -277,6 +279,17 @@ class PreparationInTheChain : public test::RealCampaign {
     mapHooks = MapHooks{};
     test::RealCampaign::TearDown();
   }
+  // Restarts the chapter and runs its chain up to the menu (null if none came).
+  static std::shared_ptr<PreparationScene> OpenMenu(const std::shared_ptr<GlobalMapScene>& m) {
+    m->Reset();
+    std::shared_ptr<PreparationScene> prep;
+    for (int i = 0; i < 6 && !prep; ++i) {
+      g.scene = m;
+      m->DoEvent();
+      prep = std::dynamic_pointer_cast<PreparationScene>(g.scene);
+    }
+    return prep;
+  }
 };
 
 TEST_F(PreparationInTheChain, ChapterOneOpensTheMenuAfterTheDeploymentAndDrawsIt) {
@@ -328,6 +341,76 @@ TEST_F(PreparationInTheChain, ChapterOneOpensTheMenuAfterTheDeploymentAndDrawsIt
   EXPECT_FALSE(a.r == b.r && a.g == b.g && a.b == b.b);
   const platform::Color below = shot.At(x, static_cast<int>(start.y) + 20), belowBare = bare.At(x, static_cast<int>(start.y) + 20);
   EXPECT_TRUE(below.r == belowBare.r && below.g == belowBare.g && below.b == belowBare.b) << "markers stand on the spot";
+}
+
+// Chapter 18's boss shares its spot with a plain shield. The menu's map is
+// the first a player sees of the chapter: there too the crowned shield stands
+// in front wherever the two overlap.
+TEST_F(PreparationInTheChain, ChapterEighteensBossShieldStandsInFrontOnTheMenusMap) {
+  if (!test::EnsureVideo()) GTEST_SKIP() << "no renderer";
+  InitEmptyImage();
+  auto state = std::make_shared<GameState>();
+  state->CurrentChapterIndex = 18;
+  state->LastOrganizedParty = {SavedParty{{0, 1, 2}, 0}};
+  auto m = BuildChapter(18, *state);
+  ASSERT_NE(m, nullptr);
+  state->currentChapter = m;
+  auto prep = OpenMenu(m);
+  ASSERT_TRUE(prep);
+  test::SceneRunner run(prep);
+  const platform::Image shot = run.Draw();
+  EXPECT_TRUE(test::WritePNG("preparation_chapter18.png", shot));
+
+  MapInfo& mi = m->mapInfo;
+  const Party* boss = nullptr;
+  for (const Party* p : mi.GetAllPartyList()) {
+    if (p->isBoss) boss = p;
+  }
+  ASSERT_NE(boss, nullptr);
+  const std::vector<Party*> here = mi.GetPartyListAt(boss->place);
+  ASSERT_GE(here.size(), 2u) << "the boss shares its spot";
+  const Vertex& v = (*mi.vertex)[static_cast<size_t>(boss->place)];
+  const int n = static_cast<int>(here.size());
+  // A marker's picture and its top-left corner: fanned out by half a width,
+  // centred on the spot (+1), bottom on the spot's centre line.
+  struct Placed {
+    std::vector<std::uint8_t> rgba;
+    int w, h, x, y;
+  };
+  auto placed = [&](int k) {
+    const platform::Image tip = here[static_cast<size_t>(k)]->GetTipImage();
+    const int w = tip.Width(), h = tip.Height();
+    return Placed{tip.ReadPixels(), w, h, (2 * k - n + 1) * w / 4 + static_cast<int>(v.x) - w / 2 + 1,
+                  static_cast<int>(v.y) - h};
+  };
+  auto near = [](platform::Color a, platform::Color b) {
+    return std::abs(a.r - b.r) <= 8 && std::abs(a.g - b.g) <= 8 && std::abs(a.b - b.b) <= 8;
+  };
+  const int b = static_cast<int>(std::find(here.begin(), here.end(), boss) - here.begin());
+  const Placed crowned = placed(b);
+  const std::vector<std::uint8_t> pixels = shot.ReadPixels();
+  for (int k = 0; k < n; ++k) {
+    if (k == b) continue;
+    SCOPED_TRACE(testing::Message() << "the party at index " << k << " of spot " << boss->place);
+    const Placed plain = placed(k);
+    // Where both shields are opaque and tell apart, the screen shows the boss's.
+    int telling = 0, asBoss = 0, asPlain = 0;
+    for (int y = std::max(crowned.y, plain.y); y < std::min(crowned.y + crowned.h, plain.y + plain.h); ++y) {
+      for (int x = std::max(crowned.x, plain.x); x < std::min(crowned.x + crowned.w, plain.x + plain.w); ++x) {
+        const platform::Color cb = test::PixelAt(crowned.rgba, crowned.w, x - crowned.x, y - crowned.y);
+        const platform::Color cp = test::PixelAt(plain.rgba, plain.w, x - plain.x, y - plain.y);
+        if (cb.a != 255 || cp.a != 255 || near(cb, cp)) continue;
+        ++telling;
+        const platform::Color drawn = test::PixelAt(pixels, shot.Width(), x, y);
+        if (near(drawn, cb)) ++asBoss;
+        if (near(drawn, cp)) ++asPlain;
+      }
+    }
+    EXPECT_GT(telling, 100) << "the two shields overlap";
+    EXPECT_EQ(asPlain, 0) << "of " << telling << " pixels where the shields overlap, the plain one shows on "
+                          << asPlain;
+    EXPECT_EQ(asBoss, telling);
+  }
 }
 
 }  // namespace
