@@ -8,6 +8,7 @@
 #include "campaign/missionresult.h"
 #include "campaign/missionscenes.h"
 #include "campaign/monster.h"
+#include "campaign/storychoice.h"
 #include "campaign/storyscene.h"
 #include "campaign/storyscript.h"
 #include "data/img.h"
@@ -27,11 +28,22 @@ bool IsThirdEnemyPartyDefeated(GlobalMapScene& m) {
   return mi.party[Enemy][2].IsAllDead() && mi.phase == Enemy && mi.mapCursorStateType == FocusVertex;
 }
 
-void AppearUnit(GameState& state, int64 c) {
+std::vector<std::string> AppearUnit(GameState& state, int64 c) {
+  std::vector<std::string> leftOut;
   for (const Unit& u : UnitList) {
     if (u.Chapter <= 0 || u.Chapter > c || state.FindUnit(u.Id)) continue;
-    state.JoinUnit(u);  // a copy: later growth never reaches the table
+    // A copy: later growth never reaches the table.
+    if (!state.JoinUnit(u)) leftOut.push_back(u.Name);
   }
+  return leftOut;
+}
+
+void AppearUnitOnMap(GlobalMapScene& m, int64 c) {
+  const std::vector<std::string> leftOut = AppearUnit(*m.gameState, c);
+  if (leftOut.empty()) return;
+  // The story goes on to speak of them, so the player hears first that they
+  // are not there, in the words and over the picture a recruit gets.
+  g.scene = std::make_shared<AdventureScene>(&m, RosterFullNotice(GetImage(MonsterRecruitBackground(c)), leftOut));
 }
 
 namespace {
@@ -125,7 +137,7 @@ EventList Chain(GlobalMapScene* m, int64 n, const std::string& title, ClearPredi
   EventList chain;
   chain.push_back(MakeChapterTitleEvent(*m, n, title));
   chain.push_back(StoryEvent(m, alwaysTrue, sec.prologue));
-  chain.push_back(std::make_shared<EventFunc>(alwaysTrue, [n](GlobalMapScene& map) { AppearUnit(*map.gameState, n); }));
+  chain.push_back(std::make_shared<EventFunc>(alwaysTrue, [n](GlobalMapScene& map) { AppearUnitOnMap(map, n); }));
   chain.push_back(std::make_shared<EventFunc>(alwaysTrue, LoadLastOrganizedParty));
   if (n == 3) {
     chain.push_back(std::make_shared<EventFunc>(

@@ -44,8 +44,12 @@ bool IsThirdEnemyPartyDefeated(GlobalMapScene& m);
 
 // The event functions of the chain.
 // Every unit of the unit table that joins by chapter c and is not in the
-// roster yet joins it as an independent copy.
-void AppearUnit(GameState& state, int64 c);
+// roster yet joins it as an independent copy; the names of those the roster
+// has no room for, in table order.
+std::vector<std::string> AppearUnit(GameState& state, int64 c);
+// The same for the map's campaign; anyone left out is named in a story scene
+// (the roster-full line), which the event installs.
+void AppearUnitOnMap(GlobalMapScene& m, int64 c);
 // The stored formation becomes the map's Player parties; a party stored off
 // the map, or on a spot that a party of another camp holds, starts on spot 0,
 // and one left without roster units stays away.

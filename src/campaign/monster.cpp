@@ -22,13 +22,6 @@ namespace {
 // the list's length.
 size_t Draw(size_t n) { return static_cast<size_t>(random.Int() % static_cast<int64>(n)); }
 
-std::shared_ptr<AdventureInstruction> Narration(std::string_view text) {
-  auto say = std::make_shared<AdventureInstructionSay>();
-  say->s = std::string(text);
-  say->pos = AdventureCenter;
-  return say;
-}
-
 }  // namespace
 
 std::string generateMonsterName(GameState& state) {
@@ -128,10 +121,9 @@ GeneratedMonsterParty GenerateMonsterParty(const MonsterPartyTemplate& t, GameSt
 std::shared_ptr<Event> MonsterRecruit::makeMonsterRecruitEvent(GlobalMapScene& m) {
   auto bg = std::make_shared<AdventureInstructionSetBg>();
   bg->bg = GetImage(background);
-  AdventureInstructionList list = {bg, Narration(MonsterRecruitIntro),
-                                   std::make_shared<AdventureInstructionChoice>(candidates),
-                                   Narration(MonsterRecruitOutro)};
-  AdventureInstructionList full = {bg, Narration(MonsterRecruitRosterFull)};
+  auto choice = std::make_shared<AdventureInstructionChoice>(candidates, MonsterRecruitOutro);
+  AdventureInstructionList list = {bg, NarrationLine(MonsterRecruitIntro), choice, choice->outcome};
+  AdventureInstructionList full = RosterFullNotice(bg->bg, {"魔物"});
   // The event holds this record, and with it the units the map's party points at.
   auto self = shared_from_this();
   GlobalMapScene* map = &m;

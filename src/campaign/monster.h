@@ -41,8 +41,6 @@ inline constexpr std::array<std::string_view, 23> MonsterEquippedOrbNames = {
 
 inline constexpr std::string_view MonsterRecruitIntro = "倒した魔物から1人選んで仲間にすることができます。";
 inline constexpr std::string_view MonsterRecruitOutro = "魔物が仲間に加わりました。控えに送られます。";
-// Said instead of the choice when the roster has no room left.
-inline constexpr std::string_view MonsterRecruitRosterFull = "控えが満員のため、魔物を仲間にできません。";
 
 // One generated monster party and what its recruit event keeps for the
 // lifetime of the built chapter. The party's members point into units, so the
@@ -79,7 +77,8 @@ Orb generateMonsterUniqueOrb(ClassType t);
 std::vector<Orb> generateMonsterEquippedOrb(std::string_view uniqueName);
 
 // The story picture behind the choice in a chapter: the chapter-4 map's in
-// chapter 4, else the chapter's own map picture.
+// chapter 4, else the chapter's own map picture. A story character the roster
+// has no room for is told of over it too.
 std::string MonsterRecruitBackground(int64 chapter);
 
 // Installs GenerateMonsterParty as the enemy table's monster generator.

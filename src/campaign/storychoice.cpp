@@ -16,7 +16,42 @@ namespace vs {
 
 namespace {
 constexpr int ListX = 340, ListY = 140, RowPitch = 100;
+// The script's narration keeps its lines to this many characters.
+constexpr std::size_t NarrationLineChars = 25;
+
+std::size_t CodePoints(std::string_view s) {
+  std::size_t n = 0;
+  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+  return n;
+}
 }  // namespace
+
+std::shared_ptr<AdventureInstructionSay> NarrationLine(std::string_view text) {
+  auto say = std::make_shared<AdventureInstructionSay>();
+  say->s = std::string(text);
+  say->pos = AdventureCenter;
+  return say;
+}
+
+std::string RosterFullLine(const std::vector<std::string>& names) {
+  std::string who;
+  for (const std::string& n : names) {
+    if (!who.empty()) who += "、";
+    who += n;
+  }
+  const std::string reason = "控えが満員のため、", rest = who + "を仲間にできません。";
+  if (CodePoints(reason) + CodePoints(rest) > NarrationLineChars) return reason + "\n" + rest;
+  return reason + rest;
+}
+
+AdventureInstructionList RosterFullNotice(const platform::Image& background, const std::vector<std::string>& names) {
+  auto bg = std::make_shared<AdventureInstructionSetBg>();
+  bg->bg = background;
+  return {bg, NarrationLine(RosterFullLine(names))};
+}
+
+AdventureInstructionChoice::AdventureInstructionChoice(std::vector<Unit> choice, std::string_view joinedLine)
+    : choice(std::move(choice)), outcome(NarrationLine(joinedLine)), joinedLine(joinedLine) {}
 
 std::string MonsterChoiceClassText(const Unit& u) {
   std::string arms;
@@ -46,8 +81,15 @@ bool AdventureInstructionChoice::Update(AdventureState& s) {
   const int n = static_cast<int>(choice.size());
   if (pad.IsJustKeyPressed(A)) {
     const Unit& u = choice[static_cast<std::size_t>(chosen)];
+    GameState* state = s.globalMapScene ? s.globalMapScene->gameState : nullptr;
+    // Only a join that happened is announced; otherwise the line after the
+    // pick says there was no room.
+    if (!state || !state->JoinUnit(u)) {
+      outcome->s = RosterFullLine({"魔物"});
+      return true;
+    }
+    outcome->s = joinedLine;
     Info(u.Name + "が仲間になったよ");
-    if (s.globalMapScene && s.globalMapScene->gameState) s.globalMapScene->gameState->JoinUnit(u);
     PlaySE(SeLevelUP);
     return true;
   }

@@ -9,8 +9,10 @@
 #include "campaign/storyscene.h"
 #include "harness/harness.h"
 #include "map/model/globalmapscene.h"
+#include "platform/audio.h"
 #include "rules/class.h"
 #include "rules/orb.h"
+#include "shell/audio.h"
 #include "shell/color.h"
 #include "shell/config.h"
 
@@ -88,6 +90,79 @@ TEST_F(MonsterChoice, SkippingTheChoiceRecruitsNobody) {
   run.Run(3, {{1, {}}, {2, {Down}}, {3, {Y}}});
   EXPECT_TRUE(state.UnitList.empty());
   EXPECT_EQ(driver->returns, 1);
+}
+
+// The choice with an offline sound output whose players show the effects
+// started, over a campaign state that already holds n units.
+class ChoiceAtTheLimit : public MonsterChoice {
+ protected:
+  void SetUp() override {
+    MonsterChoice::SetUp();
+    ctx = platform::AudioContext::CreateOffline(AudioSampleRate);
+    g.audioPlayer = NewAudioPlayer(ctx);
+  }
+  void TearDown() override {
+    CloseAudio();
+    g.audioPlayer.reset();
+    MonsterChoice::TearDown();
+  }
+  void Fill(std::size_t n) {
+    while (state.UnitList.size() < n) ASSERT_NE(state.JoinUnit(candidates.back()), nullptr);
+  }
+  // Whether the effect was started after the first `since` sounds.
+  bool PlayedSince(std::size_t since, const SoundInfo& s) const {
+    const auto players = ctx->Players();
+    for (std::size_t i = since; i < players.size(); ++i) {
+      if (players[i].label == s.FileName) return true;
+    }
+    return false;
+  }
+  std::shared_ptr<platform::AudioContext> ctx;
+};
+
+// A pick the roster has no room for: the log does not say it joined and the
+// level-up fanfare does not play; one place short of the limit both do.
+TEST_F(ChoiceAtTheLimit, APickThatCannotJoinIsNotAnnounced) {
+  for (const std::size_t roster : {static_cast<std::size_t>(RosterCapacity) - 1, static_cast<std::size_t>(RosterCapacity)}) {
+    SCOPED_TRACE(roster);
+    state.UnitList.clear();
+    Fill(roster);
+    auto choice = std::make_shared<AdventureInstructionChoice>(candidates);
+    test::SceneRunner run(Scene(choice));
+    test::LogCapture log;
+    const std::size_t soundsBefore = ctx->Players().size();
+    run.Run(2, {{1, {}}, {2, {A}}});
+    const bool room = roster < static_cast<std::size_t>(RosterCapacity);
+    EXPECT_EQ(state.UnitList.size(), room ? roster + 1 : roster);
+    EXPECT_EQ(log.Text().find("ルビーが仲間になったよ") != std::string::npos, room) << log.Text();
+    EXPECT_EQ(PlayedSince(soundsBefore, SeLevelUP), room);
+    EXPECT_EQ(driver->returns, 1);
+    driver->returns = 0;
+  }
+}
+
+// The narration after the pick says what happened: the join as given, or,
+// when the roster had no room, the recruit's roster-full line; a later pick
+// with room says the join again.
+TEST_F(ChoiceAtTheLimit, TheLineAfterThePickSaysWhetherItJoined) {
+  const std::string joined = "魔物が仲間に加わりました。控えに送られます。";
+  const std::string full = "控えが満員のため、魔物を仲間にできません。";
+  auto choice = std::make_shared<AdventureInstructionChoice>(candidates, joined);
+  ASSERT_NE(choice->outcome, nullptr);
+  EXPECT_EQ(choice->outcome->pos, AdventureCenter);
+  for (const auto& [roster, line] : std::vector<std::pair<std::size_t, std::string>>{
+           {static_cast<std::size_t>(RosterCapacity), full}, {static_cast<std::size_t>(RosterCapacity) - 1, joined}}) {
+    SCOPED_TRACE(roster);
+    state.UnitList.clear();
+    Fill(roster);
+    auto scene = std::make_shared<AdventureScene>(map.get(), AdventureInstructionList{choice, choice->outcome});
+    test::SceneRunner run(scene);
+    run.Run(2, {{1, {}}, {2, {A}}});
+    ASSERT_EQ(scene->state.index, 1) << "the line after the pick is up";
+    EXPECT_EQ(choice->outcome->s, line);
+    run.Run(4, {{3, {}}, {4, {A}}, {5, {}}, {6, {}}});
+    EXPECT_NE(g.scene, scene);
+  }
 }
 
 TEST_F(MonsterChoice, EntriesNameClassWeaponsSkillsAndOrbs) {
