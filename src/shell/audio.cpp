@@ -47,9 +47,13 @@ std::shared_ptr<platform::AudioContext> CurrentOutput() {
 // Settings may change on the frame loop's thread while a delayed effect reads them.
 std::int64_t ReadVolume(std::int64_t& v) { return std::atomic_ref<std::int64_t>(v).load(std::memory_order_relaxed); }
 
+// Delayed effects open sounds on their own threads.
+std::atomic<SoundSource> soundSource{nullptr};
+
 std::unique_ptr<platform::AudioStream> OpenSound(const SoundInfo& s) {
   std::string path = SoundPath(s);
-  auto bytes = platform::OpenEmbedded(path);
+  SoundSource source = soundSource.load();
+  auto bytes = source ? source(path) : platform::OpenEmbedded(path);
   if (!bytes) {
     Error("%s\n", "open " + path + ": file does not exist");
     return nullptr;
@@ -83,6 +87,8 @@ const SoundInfo* FindByName(const std::array<SoundInfo, N>& list, std::string_vi
 }  // namespace
 
 std::string SoundPath(const SoundInfo& s) { return "data/audio/" + std::string(s.FileName) + ".ogg"; }
+
+void SetSoundSourceForTesting(SoundSource source) { soundSource.store(source); }
 
 std::shared_ptr<AudioPlayer> NewAudioPlayer(std::shared_ptr<platform::AudioContext> context) {
   auto ap = std::make_shared<AudioPlayer>();
