@@ -158,6 +158,37 @@ class ResampledStream final : public AudioStream {
   float buf_[kChunk * 2];
 };
 
+// The first frames of a stream decoded up front, then the rest as it plays.
+class ReadAhead final : public AudioStream {
+ public:
+  ReadAhead(std::unique_ptr<AudioStream> src, std::int64_t frames) : src_(std::move(src)) {
+    head_.resize(static_cast<std::size_t>(frames) * 2);
+    std::int64_t got = 0, n;
+    while (got < frames && (n = src_->Read(head_.data() + got * 2, frames - got)) > 0) got += n;
+    head_.resize(static_cast<std::size_t>(got) * 2);
+  }
+  std::int64_t Read(float* out, std::int64_t frames) override {
+    std::int64_t done = std::min<std::int64_t>(frames, static_cast<std::int64_t>((head_.size() - pos_) / 2));
+    if (done > 0) {
+      std::copy_n(head_.begin() + static_cast<std::ptrdiff_t>(pos_), done * 2, out);
+      pos_ += static_cast<std::size_t>(done) * 2;
+    }
+    if (done < frames) done += src_->Read(out + done * 2, frames - done);
+    return done;
+  }
+  bool Seek(std::int64_t frame) override {
+    head_.clear();
+    pos_ = 0;
+    return src_->Seek(frame);
+  }
+  std::int64_t Length() const override { return src_->Length(); }
+
+ private:
+  std::unique_ptr<AudioStream> src_;
+  std::vector<float> head_;
+  std::size_t pos_ = 0;
+};
+
 void Callback(void* user, Uint8* stream, int len) {
   auto* ctx = static_cast<AudioContext*>(user);
   ctx->Render(reinterpret_cast<std::int16_t*>(stream), len / 4);
@@ -346,8 +377,10 @@ bool AudioContext::IsClosed() const {
   return closed_;
 }
 
-std::shared_ptr<Player> AudioContext::NewPlayer(std::unique_ptr<AudioStream> stream, std::string label) {
+std::shared_ptr<Player> AudioContext::NewPlayer(std::unique_ptr<AudioStream> stream, std::string label, bool readAhead) {
   if (!stream) return nullptr;
+  // No one else sees the stream yet, so it decodes without the mixer's lock.
+  if (readAhead) stream = std::make_unique<ReadAhead>(std::move(stream), kChunk);
   std::lock_guard<std::mutex> lock(mu_);
   if (closed_) return nullptr;
   auto p = std::shared_ptr<Player>(new Player());
@@ -360,6 +393,31 @@ std::shared_ptr<Player> AudioContext::NewPlayer(std::unique_ptr<AudioStream> str
 
 void AudioContext::Start(const std::shared_ptr<PlayerCore>& core) {
   std::lock_guard<std::mutex> lock(mu_);
+  StartLocked(core);
+}
+
+void AudioContext::Switch(Player* prev, Player& next) {
+  // Players of another output are not guarded by this lock.
+  if (next.ctx_.lock().get() != this) {
+    if (prev) prev->Close();
+    next.Play();
+    return;
+  }
+  if (prev && prev->ctx_.lock().get() != this) {
+    prev->Close();
+    prev = nullptr;
+  }
+  std::unique_ptr<AudioStream> dropped;  // freed once the mixer may go on
+  std::lock_guard<std::mutex> lock(mu_);
+  if (prev) {
+    prev->core_->closed = true;
+    prev->core_->playing = false;
+    dropped = std::move(prev->core_->stream);
+  }
+  StartLocked(next.core_);
+}
+
+void AudioContext::StartLocked(const std::shared_ptr<PlayerCore>& core) {
   if (core->closed || core->finished || closed_) return;
   core->playing = true;
   // A silent output never mixes, so it keeps nothing that would pile up.

@@ -107,8 +107,14 @@ class AudioContext : public std::enable_shared_from_this<AudioContext> {
   bool IsSilent() const { return silent_; }
 
   // A paused player over the stream; null once the output is closed. The
-  // label names the sound in snapshots.
-  std::shared_ptr<Player> NewPlayer(std::unique_ptr<AudioStream> stream, std::string label);
+  // label names the sound in snapshots. With readAhead the stream's first
+  // mix pass is decoded here, on the caller's thread, so the pass that starts
+  // it has its frames ready.
+  std::shared_ptr<Player> NewPlayer(std::unique_ptr<AudioStream> stream, std::string label, bool readAhead = false);
+
+  // Closes prev and starts next in one step: every mix pass plays one or the
+  // other, never neither nor both. prev may be null or already closed.
+  void Switch(Player* prev, Player& next);
 
   // Closes the device; later players are refused, running ones stop.
   void Close();
@@ -130,6 +136,7 @@ class AudioContext : public std::enable_shared_from_this<AudioContext> {
 
  private:
   void Start(const std::shared_ptr<PlayerCore>& core);
+  void StartLocked(const std::shared_ptr<PlayerCore>& core);
   void MixLocked(float* out, int frames);
 
   int rate_;

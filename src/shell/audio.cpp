@@ -47,9 +47,13 @@ std::shared_ptr<platform::AudioContext> CurrentOutput() {
 // Settings may change on the frame loop's thread while a delayed effect reads them.
 std::int64_t ReadVolume(std::int64_t& v) { return std::atomic_ref<std::int64_t>(v).load(std::memory_order_relaxed); }
 
+// Delayed effects open sounds on their own threads.
+std::atomic<SoundSource> soundSource{nullptr};
+
 std::unique_ptr<platform::AudioStream> OpenSound(const SoundInfo& s) {
   std::string path = SoundPath(s);
-  auto bytes = platform::OpenEmbedded(path);
+  SoundSource source = soundSource.load();
+  auto bytes = source ? source(path) : platform::OpenEmbedded(path);
   if (!bytes) {
     Error("%s\n", "open " + path + ": file does not exist");
     return nullptr;
@@ -83,6 +87,8 @@ const SoundInfo* FindByName(const std::array<SoundInfo, N>& list, std::string_vi
 }  // namespace
 
 std::string SoundPath(const SoundInfo& s) { return "data/audio/" + std::string(s.FileName) + ".ogg"; }
+
+void SetSoundSourceForTesting(SoundSource source) { soundSource.store(source); }
 
 std::shared_ptr<AudioPlayer> NewAudioPlayer(std::shared_ptr<platform::AudioContext> context) {
   auto ap = std::make_shared<AudioPlayer>();
@@ -172,26 +178,33 @@ void PlaySEdelay(const SoundInfo& src, int delay) {
 
 void ChangeBgm(const SoundInfo& next) {
   auto& ap = g.audioPlayer;
-  if (ap && ap->bgmPlayer) {
-    ap->bgmPlayer->Close();
-    NowPlaying.clear();
-  }
   if (!ap || !ap->audioContext) {
+    if (ap && ap->bgmPlayer) ap->bgmPlayer->Close();
     // No output at all: the game still follows which track it wants.
     NowPlaying = std::string(next.FileName);
     return;
   }
-  auto stream = OpenSound(next);
-  if (!stream) return;
-  auto loop = std::make_unique<platform::InfiniteLoop>(std::move(stream), next.LoopStart, next.LoopLength);
-  auto p = ap->audioContext->NewPlayer(std::move(loop), std::string(next.FileName));
+  // The old track plays on while the next one is opened and its first pass
+  // decoded; the output then swaps them in one step, so no pass falls between.
+  std::shared_ptr<platform::Player> p;
+  if (auto stream = OpenSound(next)) {
+    auto loop = std::make_unique<platform::InfiniteLoop>(std::move(stream), next.LoopStart, next.LoopLength);
+    p = ap->audioContext->NewPlayer(std::move(loop), std::string(next.FileName), /*readAhead=*/true);
+    if (!p) {
+      Error("%s\n", "cannot make the music player for " + std::string(next.FileName) + ": the audio output is closed");
+    }
+  }
   if (!p) {
-    Error("%s\n", "cannot make the music player for " + std::string(next.FileName) + ": the audio output is closed");
+    // Silence follows the old track.
+    if (ap->bgmPlayer) {
+      ap->bgmPlayer->Close();
+      NowPlaying.clear();
+    }
     return;
   }
-  ap->bgmPlayer = p;
   p->SetVolume(static_cast<double>(next.Volume) / 100.0 * (static_cast<double>(conf.VolBgm) / 100.0));
-  p->Play();
+  ap->audioContext->Switch(ap->bgmPlayer.get(), *p);
+  ap->bgmPlayer = p;
   NowPlaying = std::string(next.FileName);
 }
 

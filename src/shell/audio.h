@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -125,5 +126,10 @@ SoundInfo SearchSeByArtName(std::string_view artName);
 
 // The built-in path of a sound.
 std::string SoundPath(const SoundInfo& s);
+
+// Where sounds get their bytes: the built-in files unless a test puts its own
+// lookup in between (nullptr: the built-in files again).
+using SoundSource = std::optional<platform::Bytes> (*)(std::string_view path);
+void SetSoundSourceForTesting(SoundSource source);
 
 }  // namespace vs

@@ -20,6 +20,7 @@ class RampStream final : public AudioStream {
   explicit RampStream(std::int64_t length, float right = 0.25f) : length_(length), right_(right) {}
   std::int64_t Read(float* out, std::int64_t frames) override {
     std::int64_t n = std::min(frames, length_ - pos_);
+    read += n;
     for (std::int64_t i = 0; i < n; ++i) {
       out[2 * i] = static_cast<float>(pos_ + i);
       out[2 * i + 1] = right_;
@@ -35,6 +36,7 @@ class RampStream final : public AudioStream {
   }
   std::int64_t Length() const override { return length_; }
   int seeks = 0;
+  std::int64_t read = 0;  // frames handed out so far
 
  private:
   std::int64_t length_, pos_ = 0;
@@ -138,6 +140,60 @@ TEST(Mixer, PausedPlayersHoldTheirPlaceAndClosedOnesStop) {
   ctx->Render(out.data(), 100);
   EXPECT_EQ(out[0], 0.f);
   EXPECT_TRUE(ctx->Players().empty());
+}
+
+// A switch closes the old player and starts the new one under one lock: the
+// next pass plays the new one from its first frame and nothing of the old.
+TEST(Mixer, SwitchHandsTheOutputFromOnePlayerToTheNextInOneStep) {
+  enum class Prev { Playing, Paused, Closed, None, OtherOutput };
+  const std::pair<const char*, Prev> cases[] = {{"playing", Prev::Playing}, {"paused", Prev::Paused},
+                                                {"closed", Prev::Closed},   {"none", Prev::None},
+                                                {"on another output", Prev::OtherOutput}};
+  for (const auto& [what, state] : cases) {
+    SCOPED_TRACE(what);
+    auto ctx = AudioContext::CreateOffline(44100), other = AudioContext::CreateOffline(44100);
+    auto prev = (state == Prev::OtherOutput ? other : ctx)->NewPlayer(std::make_unique<RampStream>(100000, 0.5f), "prev");
+    prev->Play();
+    std::vector<float> out(3000 * 2);
+    ctx->Render(out.data(), 100);
+    if (state == Prev::Paused) prev->Pause();
+    if (state == Prev::Closed || state == Prev::None) prev->Close();
+    auto next = ctx->NewPlayer(std::make_unique<RampStream>(100000, 0.25f), "next");
+    ctx->Switch(state == Prev::None ? nullptr : prev.get(), *next);
+    ctx->Render(out.data(), 3000);
+    for (int i = 0; i < 3000; ++i) {
+      ASSERT_EQ(out[static_cast<std::size_t>(2 * i)], static_cast<float>(i)) << "frame " << i;
+      ASSERT_EQ(out[static_cast<std::size_t>(2 * i + 1)], 0.25f) << "frame " << i;
+    }
+    auto held = ctx->Players();
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_EQ(held[0].label, "next");
+    EXPECT_FALSE(prev->IsPlaying());
+    other->Render(out.data(), 10);
+    EXPECT_TRUE(other->Players().empty());
+  }
+}
+
+// Reading ahead decodes the first pass before the player is handed to the
+// mixer, and the sound then plays exactly as it would have.
+TEST(Mixer, AReadAheadPlayerHasItsFirstPassDecodedBeforeItStarts) {
+  const std::int64_t lengths[] = {300, 1024, 5000};
+  for (std::int64_t len : lengths) {
+    SCOPED_TRACE(len);
+    auto ctx = AudioContext::CreateOffline(44100);
+    auto src = std::make_unique<RampStream>(len);
+    RampStream* raw = src.get();
+    auto p = ctx->NewPlayer(std::move(src), "music", /*readAhead=*/true);
+    EXPECT_EQ(raw->read, std::min<std::int64_t>(len, 1024));
+    ctx->Switch(nullptr, *p);
+    std::vector<float> out(6000 * 2);
+    for (int at = 0; at < 6000; at += 700) ctx->Render(out.data() + at * 2, std::min(700, 6000 - at));
+    for (std::int64_t i = 0; i < 6000; ++i) {
+      ASSERT_EQ(out[static_cast<std::size_t>(2 * i)], i < len ? static_cast<float>(i) : 0.f) << "frame " << i;
+    }
+    EXPECT_EQ(p->Played(), len);
+    EXPECT_TRUE(ctx->Players().empty()) << "the sound did not end";
+  }
 }
 
 TEST(Mixer, SixteenBitOutputClipsInsteadOfWrapping) {

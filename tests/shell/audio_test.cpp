@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -258,6 +259,127 @@ TEST(GeneratedSounds, EffectsAreShortUnclippedAndEndQuietly) {
     float tail = 0;
     for (std::int64_t i = d.frames - 44; i < d.frames; ++i) tail = std::max(tail, std::fabs(d.pcm[static_cast<std::size_t>(i * 2)]));
     EXPECT_LT(tail, 0.02f);
+  }
+}
+
+// ---- changing tracks ----
+
+constexpr int kPass = 1024;  // frames the mixer mixes in one pass
+
+// The first frames of a file as the mixer reads it.
+std::vector<float> DecodeHead(const SoundInfo& s, std::int64_t frames) {
+  std::vector<float> pcm(static_cast<std::size_t>(frames) * 2, 0.f);
+  auto bytes = platform::OpenEmbedded(SoundPath(s));
+  if (!bytes) return pcm;
+  auto dec = platform::DecodeVorbis(*bytes, AudioSampleRate);
+  if (!dec.stream) return pcm;
+  std::int64_t got = 0, n;
+  while (got < frames && (n = dec.stream->Read(pcm.data() + got * 2, frames - got)) > 0) got += n;
+  return pcm;
+}
+
+// Mixes one pass by hand the moment a given file is opened, as the device's
+// thread may do at any time while ChangeBgm runs.
+struct OpenWatch {
+  std::shared_ptr<platform::AudioContext> ctx;
+  std::string path;
+  bool missing = false;      // the file is then not found
+  std::vector<float> mixed;  // what that pass played
+};
+OpenWatch* openWatch = nullptr;
+
+std::optional<platform::Bytes> WatchedSource(std::string_view path) {
+  if (openWatch && path == openWatch->path) {
+    openWatch->mixed.assign(kPass * 2, -1.f);
+    openWatch->ctx->Render(openWatch->mixed.data(), kPass);
+    if (openWatch->missing) return std::nullopt;
+  }
+  return platform::OpenEmbedded(path);
+}
+
+// Around a change of track the output plays the old track up to its cut and
+// the new one from its first frame, with nothing between: a pass mixed while
+// the next file is being opened still plays the old track, and the volumes
+// are the tables' times the setting, frame for frame.
+TEST_F(AudioTest, ChangingTracksLeavesNoSilentPassBetweenThem) {
+  enum class Old { Playing, Paused, Stopped };
+  struct Case {
+    const char* what;
+    SoundInfo from, to;
+    Old old;
+    bool missing;  // the new file cannot be opened
+  };
+  const Case cases[] = {
+      {"a battle starts", BgmList[5], BgmList[10], Old::Playing, false},
+      {"a skipped story ends", BgmList[14], BgmList[15], Old::Playing, false},
+      {"the title again", BgmList[11], BgmTitle, Old::Playing, false},
+      {"a paused track stays silent until the next starts", BgmList[3], BgmList[8], Old::Paused, false},
+      {"after a stop", BgmList[3], BgmList[8], Old::Stopped, false},
+      {"the next file is missing: the old track stops", BgmList[5], BgmList[10], Old::Playing, true},
+  };
+  // Passes; the tracks open on up to 0.6 s of silence, so the change falls
+  // well inside the old one's music.
+  constexpr int kBefore = 40, kAfter = 4;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    g.audioPlayer = NewAudioPlayer(ctx = platform::AudioContext::CreateOffline(AudioSampleRate));
+    NowPlaying.clear();
+    conf.VolBgm = 80;
+    auto vol = [&](const SoundInfo& s) { return static_cast<float>(s.Volume / 100.0 * (80 / 100.0)); };
+
+    std::vector<float> out(static_cast<std::size_t>(kBefore + 1 + kAfter) * kPass * 2, -1.f);
+    ChangeBgmbyName(c.from.FileName);
+    ctx->Render(out.data(), kBefore * kPass);
+    if (c.old == Old::Paused) PauseBgm();
+    if (c.old == Old::Stopped) StopBgm();
+    OpenWatch w{ctx, SoundPath(c.to), c.missing, {}};
+    openWatch = &w;
+    SetSoundSourceForTesting(WatchedSource);
+    test::LogCapture log;
+    ChangeBgmbyName(c.to.FileName);
+    SetSoundSourceForTesting(nullptr);
+    openWatch = nullptr;
+    ASSERT_EQ(w.mixed.size(), static_cast<std::size_t>(kPass * 2)) << "the next file was never opened";
+    std::copy(w.mixed.begin(), w.mixed.end(), out.begin() + kBefore * kPass * 2);
+    ctx->Render(out.data() + (kBefore + 1) * kPass * 2, kAfter * kPass);
+
+    // What the player should hear, pass by pass.
+    std::vector<float> want(out.size(), 0.f);
+    const auto from = DecodeHead(c.from, (kBefore + 1) * kPass), to = DecodeHead(c.to, kAfter * kPass);
+    const int fromPasses = c.old == Old::Playing ? kBefore + 1 : kBefore;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(fromPasses) * kPass * 2; ++i) want[i] = 0.f + from[i] * vol(c.from);
+    if (!c.missing) {
+      for (std::size_t i = 0; i < to.size(); ++i) want[(kBefore + 1) * kPass * 2 + i] = 0.f + to[i] * vol(c.to);
+    }
+    if (c.old == Old::Playing) {
+      ASSERT_TRUE(std::any_of(want.begin() + kBefore * kPass * 2, want.begin() + (kBefore + 1) * kPass * 2,
+                              [](float x) { return x != 0.f; }))
+          << "the old track is silent where it is cut";
+    }
+    for (int pass = 0; pass < kBefore + 1 + kAfter; ++pass) {
+      auto silent = [&](const std::vector<float>& v) {
+        return std::all_of(v.begin() + pass * kPass * 2, v.begin() + (pass + 1) * kPass * 2, [](float x) { return x == 0.f; });
+      };
+      EXPECT_EQ(silent(out), silent(want)) << "pass " << pass << " of " << kBefore + 1 + kAfter
+                                           << (silent(out) ? " is silent though a track plays there"
+                                                           : " plays where the music is silent");
+    }
+    auto diff = std::mismatch(out.begin(), out.end(), want.begin());
+    EXPECT_TRUE(diff.first == out.end()) << "first differing frame " << (diff.first - out.begin()) / 2 << " of "
+                                     << out.size() / 2 << ": " << *diff.first << " instead of " << *diff.second;
+
+    auto held = Players();
+    if (c.missing) {
+      EXPECT_NE(log.Text().find(SoundPath(c.to)), std::string::npos) << log.Text();
+      EXPECT_EQ(NowPlaying, "");
+      EXPECT_TRUE(held.empty());
+    } else {
+      EXPECT_EQ(NowPlaying, c.to.FileName);
+      ASSERT_EQ(held.size(), 1u) << "the old track is still held";
+      EXPECT_EQ(held[0].label, c.to.FileName);
+      EXPECT_EQ(held[0].played, kAfter * kPass);
+    }
+    CloseAudio();
   }
 }
 
