@@ -240,8 +240,9 @@ TEST(StatusPlatePictures, StandingAndFallenTextsReadOnEveryPlate) {
   }
 }
 
-// Every plate picture with a unit of its own on it, standing and fallen, for
-// a look: plates_sheet.png.
+// Every plate picture with a unit of its own on it: the playable units, the
+// recruits under their class names (the longest names a plate gets), then the
+// enemies, each box worn by the first of them that wears it.
 class StatusPlateSheet : public StatusPlateDrawing {
  protected:
   void SetUp() override {
@@ -250,30 +251,36 @@ class StatusPlateSheet : public StatusPlateDrawing {
     ASSERT_FALSE(EnemyActionPatternInit().has_value());
     ASSERT_FALSE(EnemyUnitInit().has_value());
   }
-};
-
-TEST_F(StatusPlateSheet, EveryPlateStandingAndFallen) {
   struct Shown {
     Unit unit;
     Camp camp;
   };
-  // Who wears each box: the playable units, the recruits under their class
-  // names (the longest names a plate gets), then the enemies.
-  std::vector<Shown> candidates;
-  for (const Unit& u : UnitList) candidates.push_back({u, Player});
-  for (ClassType k : {Slime, SquidMan, LizardSherman, CandleLady, KillerRabbit}) {
-    candidates.push_back({test::MakeUnit(String(k), k, 10), Player});
-  }
-  for (const auto& [chapter, parties] : EnemyParty) {
-    for (const Party& p : parties) {
-      for (const Unit* u : p.member) candidates.push_back({*u, p.camp});
+  static std::vector<Shown> OnePerBox() {
+    std::vector<Shown> candidates;
+    for (const Unit& u : UnitList) candidates.push_back({u, Player});
+    for (ClassType k : {Slime, SquidMan, LizardSherman, CandleLady, KillerRabbit}) {
+      candidates.push_back({test::MakeUnit(String(k), k, 10), Player});
     }
+    for (const auto& [chapter, parties] : EnemyParty) {
+      for (const Party& p : parties) {
+        for (const Unit* u : p.member) candidates.push_back({*u, p.camp});
+      }
+    }
+    std::vector<Shown> shown;
+    std::set<std::string_view> boxes;
+    for (Shown& c : candidates) {
+      if (boxes.insert(StatusBoxName(c.unit, c.camp == Player)).second) {
+        c.unit.ResetStatus();
+        shown.push_back(c);
+      }
+    }
+    return shown;
   }
-  std::vector<Shown> shown;
-  std::set<std::string_view> boxes;
-  for (Shown& c : candidates) {
-    if (boxes.insert(StatusBoxName(c.unit, c.camp == Player)).second) shown.push_back(c);
-  }
+};
+
+// For a look: plates_sheet.png, each plate standing and fallen.
+TEST_F(StatusPlateSheet, EveryPlateStandingAndFallen) {
+  const std::vector<Shown> shown = OnePerBox();
   ASSERT_EQ(shown.size(), data::StatusBox.size()) << "every box has a unit to show it";
 
   const int rows = static_cast<int>(shown.size() + 1) / 2;
@@ -282,7 +289,6 @@ TEST_F(StatusPlateSheet, EveryPlateStandingAndFallen) {
   FillRectangle(sheet, 0, 0, sheet.Width(), sheet.Height(), Color{26, 34, 56, 255});
   for (std::size_t i = 0; i < shown.size(); ++i) {
     Unit u = shown[i].unit;
-    u.ResetStatus();
     const int x = 16 + static_cast<int>(i / static_cast<std::size_t>(rows)) * 2 * (StatusMiniRectWidth + 16);
     const int y = 15 + static_cast<int>(i % static_cast<std::size_t>(rows)) * cell;
     DrawStatus(u, sheet, x, y, shown[i].camp);
@@ -291,6 +297,77 @@ TEST_F(StatusPlateSheet, EveryPlateStandingAndFallen) {
     DrawStatus(u, sheet, x + StatusMiniRectWidth + 16, y, shown[i].camp);
   }
   EXPECT_TRUE(test::WritePNG("plates_sheet.png", sheet));
+}
+
+// ---- The texts' inner margin in the wells -----------------------------------------
+
+// Where a plate's texts stand in their wells, in pixels of ground left clear
+// between the well's first row or column and the text's first inked one.
+struct Clearance {
+  int nameTop, nameLeft, lvLeft;
+};
+
+// The wells are read off the box picture: the first column right of the
+// 32-pixel icon slot, and the first row down at column 100, as dark as the
+// well's inside (the rim under a well's top edge is darker still).
+// Inked is any pixel the text lifts above the bare box, its faintest edges too.
+Clearance MeasureClearance(const std::vector<std::uint8_t>& drawn, const std::vector<std::uint8_t>& box, int x0, int y0) {
+  auto level = [](platform::Color c) { return (c.r + c.g + c.b) / 3; };
+  auto at = [&](const std::vector<std::uint8_t>& px, int x, int y) { return test::PixelAt(px, 320, x0 + x, y0 + y); };
+  auto inWell = [&](int x, int y, int insideY) { return level(at(box, x, y)) <= level(at(box, 100, insideY)) + 4; };
+  auto wellTop = [&](int from, int inside) {
+    int y = from;
+    while (y < inside && !inWell(100, y, inside)) ++y;
+    return y;
+  };
+  auto wellLeft = [&](int row) {
+    int x = 32;
+    while (x < 60 && !inWell(x, row, row)) ++x;
+    return x;
+  };
+  // The first inked column and row of the text in [xa, xb) x [ya, yb).
+  auto ink = [&](int xa, int xb, int ya, int yb) {
+    int left = xb, top = yb;
+    for (int y = ya; y < yb; ++y) {
+      for (int x = xa; x < xb; ++x) {
+        const platform::Color d = at(drawn, x, y), b = at(box, x, y);
+        if (level(d) - level(b) < 3) continue;
+        left = std::min(left, x);
+        top = std::min(top, y);
+      }
+    }
+    return std::pair{left, top};
+  };
+  const int nameTop = wellTop(0, 12), nameLeft = wellLeft(12);
+  int nameBottom = 12;
+  while (nameBottom < 36 && inWell(100, nameBottom, 12)) ++nameBottom;
+  const int lowerTop = wellTop(nameBottom, 36), lowerLeft = wellLeft(36);
+  const auto [nx, ny] = ink(32, 191, 0, nameBottom);
+  const auto [lx, ly] = ink(32, 60, lowerTop, 48);
+  (void)ly;
+  return {ny - nameTop, nx - nameLeft, lx - lowerLeft};
+}
+
+// The name and "LV" keep as much ground to the well's left rim as the name
+// keeps under the well's top edge, on every plate, standing or fallen, full
+// or ace (the old plates started both texts a pixel left of the well).
+TEST_F(StatusPlateSheet, TextsKeepTheSameMarginLeftAsAtTheTop) {
+  for (const Shown& s : OnePerBox()) {
+    for (const bool ace : {false, true}) {
+      for (const bool fallen : {false, true}) {
+        if (ace && fallen) continue;  // the ace plate is never dimmed
+        Unit u = s.unit;
+        if (fallen) u.hitPoint = 0;
+        const auto drawn = Plate(u, s.camp, ace);
+        const auto box = Alone(StatusBoxName(u, ace || s.camp == Player), 10, 10);
+        const Clearance c = MeasureClearance(drawn, box, 10, 10);
+        SCOPED_TRACE(testing::Message() << u.Name << (ace ? " ace" : "") << (fallen ? " fallen" : ""));
+        EXPECT_GE(c.nameTop, 1);
+        EXPECT_NEAR(c.nameLeft, c.nameTop, 1);
+        EXPECT_NEAR(c.lvLeft, c.nameTop, 1);
+      }
+    }
+  }
 }
 
 }  // namespace
