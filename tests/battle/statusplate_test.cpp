@@ -11,6 +11,7 @@
 #include "campaign/enemyparty.h"
 #include "data/img.h"
 #include "harness/harness.h"
+#include "harness/plates.h"
 #include "platform/embed.h"
 #include "platform/png.h"
 #include "rules/battlefixture.h"
@@ -301,53 +302,6 @@ TEST_F(StatusPlateSheet, EveryPlateStandingAndFallen) {
 
 // ---- The texts' inner margin in the wells -----------------------------------------
 
-// Where a plate's texts stand in their wells, in pixels of ground left clear
-// between the well's first row or column and the text's first inked one.
-struct Clearance {
-  int nameTop, nameLeft, lvLeft;
-};
-
-// The wells are read off the box picture: the first column right of the
-// 32-pixel icon slot, and the first row down at column 100, as dark as the
-// well's inside (the rim under a well's top edge is darker still).
-// Inked is any pixel the text lifts above the bare box, its faintest edges too.
-Clearance MeasureClearance(const std::vector<std::uint8_t>& drawn, const std::vector<std::uint8_t>& box, int x0, int y0) {
-  auto level = [](platform::Color c) { return (c.r + c.g + c.b) / 3; };
-  auto at = [&](const std::vector<std::uint8_t>& px, int x, int y) { return test::PixelAt(px, 320, x0 + x, y0 + y); };
-  auto inWell = [&](int x, int y, int insideY) { return level(at(box, x, y)) <= level(at(box, 100, insideY)) + 4; };
-  auto wellTop = [&](int from, int inside) {
-    int y = from;
-    while (y < inside && !inWell(100, y, inside)) ++y;
-    return y;
-  };
-  auto wellLeft = [&](int row) {
-    int x = 32;
-    while (x < 60 && !inWell(x, row, row)) ++x;
-    return x;
-  };
-  // The first inked column and row of the text in [xa, xb) x [ya, yb).
-  auto ink = [&](int xa, int xb, int ya, int yb) {
-    int left = xb, top = yb;
-    for (int y = ya; y < yb; ++y) {
-      for (int x = xa; x < xb; ++x) {
-        const platform::Color d = at(drawn, x, y), b = at(box, x, y);
-        if (level(d) - level(b) < 3) continue;
-        left = std::min(left, x);
-        top = std::min(top, y);
-      }
-    }
-    return std::pair{left, top};
-  };
-  const int nameTop = wellTop(0, 12), nameLeft = wellLeft(12);
-  int nameBottom = 12;
-  while (nameBottom < 36 && inWell(100, nameBottom, 12)) ++nameBottom;
-  const int lowerTop = wellTop(nameBottom, 36), lowerLeft = wellLeft(36);
-  const auto [nx, ny] = ink(32, 191, 0, nameBottom);
-  const auto [lx, ly] = ink(32, 60, lowerTop, 48);
-  (void)ly;
-  return {ny - nameTop, nx - nameLeft, lx - lowerLeft};
-}
-
 // The name and "LV" keep as much ground to the well's left rim as the name
 // keeps under the well's top edge, on every plate, standing or fallen, full
 // or ace (the old plates started both texts a pixel left of the well).
@@ -360,7 +314,13 @@ TEST_F(StatusPlateSheet, TextsKeepTheSameMarginLeftAsAtTheTop) {
         if (fallen) u.hitPoint = 0;
         const auto drawn = Plate(u, s.camp, ace);
         const auto box = Alone(StatusBoxName(u, ace || s.camp == Player), 10, 10);
-        const Clearance c = MeasureClearance(drawn, box, 10, 10);
+        auto level = [](const std::vector<std::uint8_t>& px) {
+          return [&px](int x, int y) {
+            const platform::Color c = test::PixelAt(px, 320, 10 + x, 10 + y);
+            return (c.r + c.g + c.b) / 3;
+          };
+        };
+        const test::PlateClearance c = test::MeasurePlateClearance(level(drawn), level(box));
         SCOPED_TRACE(testing::Message() << u.Name << (ace ? " ace" : "") << (fallen ? " fallen" : ""));
         EXPECT_GE(c.nameTop, 1);
         EXPECT_NEAR(c.nameLeft, c.nameTop, 1);
