@@ -40,10 +40,22 @@ void DrawPicture(platform::Image& screen, const platform::Image& img, int x, int
   screen.DrawImage(img, op);
 }
 
+// The pen position that starts a text's ink, not its pen, at x: glyphs
+// differ in how far their ink stands off the pen (up to 4 pixels among the
+// names), and the margin is the ground the eye sees.
+int InkAt(platform::Face& face, std::string_view text, int x) { return x - TextBox(face, text).minX; }
+
 }  // namespace
 
 FittedText StatusPlateName(const Unit& u, int x, int y) {
-  return FitText(u.Name, 16, TextAlign::Left, x + 32, y + 20, x + 32, x + 191 - 2);
+  const StatusPlateLayout& l = PlateLayout;
+  const int left = x + l.TextLeft(), right = x + 191 - 2;
+  // Fitted with the pen at the margin, against a right edge moved by each
+  // size's own bearing, then moved back onto its ink.
+  FittedText t = FitText(u.Name, l.textSize, TextAlign::Left, left, y + l.nameBaseline, left,
+                         [&](int size) { return right + TextBox(GetGennoMinchoFont(size), u.Name).minX; });
+  t.x = InkAt(GetGennoMinchoFont(t.size), t.text, left);
+  return t;
 }
 
 std::string_view StatusBoxName(const Unit& u, bool monsterBox) {
@@ -57,22 +69,26 @@ std::string_view StatusBoxName(const Unit& u, bool monsterBox) {
 }
 
 void DrawStatus(const Unit& u, platform::Image& screen, int x, int y, Camp camp) {
+  const StatusPlateLayout& l = PlateLayout;
   DrawPicture(screen, data::LoadImage(StatusBoxName(u, camp == Player)), x, y);
 
   const std::uint8_t b = u.hitPoint != 0 ? StandingPlateBrightness : FallenPlateBrightness;
   const Color plate{b, b, b, 255};
   const float bright = static_cast<float>(b) / 255.f;
-  platform::Face& text = GetGennoMinchoFont(16);
+  platform::Face& text = GetGennoMinchoFont(l.textSize);
+  const int line = y + l.lineBaseline;
 
   DrawPicture(screen, ClassIconWithFallback(u), x, y + 8, bright);
-  if (u.comeback > 0 && camp == Player) DrawNumberbyDigit(screen, u.comeback, GetRetlogoFont(20), x + 296, 10, y + 44, Red);
+  if (u.comeback > 0 && camp == Player) {
+    DrawNumberbyDigit(screen, u.comeback, GetRetlogoFont(l.hpSize), x + l.comebackRight, l.digitPitch, line, Red);
+  }
   StatusPlateName(u, x, y).Draw(screen, plate);
-  platform::DrawText(screen, "LV", text, x + 32, y + 44, plate);
-  DrawNumberbyDigit(screen, u.Level, GetRetlogoFont(18), x + 77, 10, y + 44, plate);
-  platform::DrawText(screen, "HP", text, x + 82, y + 44, plate);
-  platform::DrawText(screen, "/", text, x + 167, y + 41, plate);
-  DrawNumberbyDigit(screen, u.hitPoint, GetRetlogoFont(20), x + 165, 10, y + 44, plate);
-  DrawNumberbyDigit(screen, u.GetMaxHitPoint(), GetRetlogoFont(20), x + 222, 10, y + 44, plate);
+  platform::DrawText(screen, "LV", text, InkAt(text, "LV", x + l.TextLeft()), line, plate);
+  DrawNumberbyDigit(screen, u.Level, GetRetlogoFont(l.levelSize), x + l.levelRight, l.digitPitch, line, plate);
+  platform::DrawText(screen, "HP", text, x + l.hpLabelX, line, plate);
+  platform::DrawText(screen, "/", text, x + l.slashX, y + l.slashBaseline, plate);
+  DrawNumberbyDigit(screen, u.hitPoint, GetRetlogoFont(l.hpSize), x + l.hpRight, l.digitPitch, line, plate);
+  DrawNumberbyDigit(screen, u.GetMaxHitPoint(), GetRetlogoFont(l.hpSize), x + l.maxHpRight, l.digitPitch, line, plate);
 
   int k = 0;
   for (int64 s = 0; s < AbnormityTypeCount; ++s) {
@@ -83,12 +99,14 @@ void DrawStatus(const Unit& u, platform::Image& screen, int x, int y, Camp camp)
 }
 
 void DrawAce(const Unit& u, platform::Image& screen, int x, int y, Camp) {
+  const StatusPlateLayout& l = PlateLayout;
   DrawPicture(screen, data::LoadImage(StatusBoxName(u, true)), x, y);
   DrawPicture(screen, ClassIconWithFallback(u), x, y + 8);
-  platform::Face& text = GetGennoMinchoFont(16);
+  platform::Face& text = GetGennoMinchoFont(l.textSize);
+  const int line = y + l.lineBaseline;
   StatusPlateName(u, x, y).Draw(screen, White);
-  platform::DrawText(screen, "LV", text, x + 32, y + 44, White);
-  DrawNumberbyDigit(screen, u.Level, GetRetlogoFont(18), x + 77, 10, y + 44, White);
+  platform::DrawText(screen, "LV", text, InkAt(text, "LV", x + l.TextLeft()), line, White);
+  DrawNumberbyDigit(screen, u.Level, GetRetlogoFont(l.levelSize), x + l.levelRight, l.digitPitch, line, White);
 }
 
 }  // namespace vs

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,11 +21,14 @@
 #include "campaign/monster.h"
 #include "campaign/statusrules.h"
 #include "data/img.h"
+#include "harness/plates.h"
 #include "map/mapflow.h"
 #include "map/model/mapinfo.h"
 #include "pictures/linebreak.h"
 #include "pictures/tips_game.h"
+#include "platform/embed.h"
 #include "platform/input.h"
+#include "platform/png.h"
 #include "rules/battlesupport.h"
 #include "rules/enemyunit.h"
 #include "rules/party.h"
@@ -372,6 +377,134 @@ TEST_F(TipsPages, TrapMonstersAndRanksAreTheGames) {
     EXPECT_EQ(r.when, i < 3 ? "第" + std::to_string(i + 1) + "目標ターン以内" : std::string("第3目標ターンより後"));
     const int64 bonus = result.GetBonusGold();  // percent of the 100 gold
     EXPECT_EQ(r.bonus, bonus > 0 ? "＋" + std::to_string(bonus) + "％" : std::string("なし"));
+  }
+}
+
+
+// ---- The plates as the pages draw them --------------------------------------------
+
+// The pages' plates are laid out by the tips painter, which cannot use the
+// game's code: its numbers must be the game's.
+TEST(TipsPlates, LayoutIsTheGames) {
+  const tips::PlateLayout& t = tips::kPlateLayout;
+  const StatusPlateLayout& g = PlateLayout;
+  EXPECT_EQ(t.textLeft, g.TextLeft());
+  EXPECT_EQ(t.nameBaseline, g.nameBaseline);
+  EXPECT_EQ(t.lineBaseline, g.lineBaseline);
+  EXPECT_EQ(t.levelRight, g.levelRight);
+  EXPECT_EQ(t.hpLabelX, g.hpLabelX);
+  EXPECT_EQ(t.slashX, g.slashX);
+  EXPECT_EQ(t.slashBaseline, g.slashBaseline);
+  EXPECT_EQ(t.hpRight, g.hpRight);
+  EXPECT_EQ(t.maxHpRight, g.maxHpRight);
+  EXPECT_EQ(t.comebackRight, g.comebackRight);
+  EXPECT_EQ(t.digitPitch, g.digitPitch);
+  EXPECT_EQ(t.textSize, g.textSize);
+  EXPECT_EQ(t.levelSize, g.levelSize);
+  EXPECT_EQ(t.hpSize, g.hpSize);
+}
+
+// A picture as built, and its pixels' brightness (the mean of red, green and blue).
+struct Built {
+  platform::DecodedImage im;
+  explicit Built(std::string_view name) {
+    auto bytes = platform::OpenEmbedded(data::ImgPath(name));
+    if (!bytes) ADD_FAILURE() << name << " is not built";
+    auto d = bytes ? platform::DecodePNG(*bytes, false) : std::nullopt;
+    if (bytes && !d) ADD_FAILURE() << name << " does not decode";
+    if (d) im = std::move(*d);
+  }
+  int Level(int x, int y) const {
+    if (x < 0 || y < 0 || x >= im.width || y >= im.height) return 0;
+    const std::uint8_t* p = &im.pixels[(static_cast<std::size_t>(y) * im.width + x) * 4];
+    return (p[0] + p[1] + p[2]) / 3;
+  }
+};
+
+// The plates under the strong spot keep the game's margins in their wells:
+// the name and "LV" as far in from the left rim as the name sits under the
+// well's top edge (the page's plates once set both texts on the rim).
+TEST(TipsPlates, RestingPlatesKeepTheGamesMargins) {
+  const Built page("Tips_03");
+  ASSERT_GT(page.im.width, 0);
+  const tips::PlateColumn& column = tips::kRestingColumn;
+  for (std::size_t i = 0; i < tips::kRestingPlates.size(); ++i) {
+    const tips::Plate& p = tips::kRestingPlates[i];
+    SCOPED_TRACE(p.name);
+    const Built box(p.box);
+    ASSERT_GT(box.im.width, 0);
+    const int x0 = column.x, y0 = column.y + column.pitch * static_cast<int>(i);
+    const test::PlateClearance c = test::MeasurePlateClearance(
+        [&](int x, int y) { return page.Level(x0 + x, y0 + y); }, [&](int x, int y) { return box.Level(x, y); });
+    EXPECT_GE(c.nameTop, 1);
+    EXPECT_NEAR(c.nameLeft, c.nameTop, 1);
+    EXPECT_NEAR(c.lvLeft, c.nameTop, 1);
+  }
+}
+
+// The battle confirmation's page shows the map screen at 0.62, its plates'
+// figures with it: every digit of every hit point figure there is whole, as
+// tall as the others and as heavy as the same digit elsewhere on the page
+// (drawn one-bit at that scale, a "1" kept only its flag: テッド's 1152 read
+// "ˈ152").
+TEST(TipsPlates, ConfirmationFiguresKeepEveryDigitWhole) {
+  const Built page("Tips_04");
+  ASSERT_GT(page.im.width, 0);
+  const tips::CutOut& at = tips::kConfirmOnPage;
+  const tips::PlateLayout& l = tips::kPlateLayout;
+  struct Digit {
+    std::string where;
+    char digit;
+    int height, weight;  // rows with a bright pixel; the brightness above the well, summed
+  };
+  std::vector<Digit> digits;
+  auto read = [&](const std::string& who, int plateX, int plateY, int value, int right) {
+    const std::string figure = std::to_string(value);
+    for (std::size_t k = 0; k < figure.size(); ++k) {
+      // The digit's cell, right to left, the rows of the lower well between
+      // its shaded top edge and the accent stripe (plate rows 29 to 44).
+      const double cellRight = right - l.digitPitch * static_cast<double>(k);
+      const int xa = static_cast<int>(std::floor(at.x + at.scale * (plateX + cellRight - l.digitPitch)));
+      const int xb = static_cast<int>(std::floor(at.x + at.scale * (plateX + cellRight)));
+      const int ya = static_cast<int>(std::ceil(at.y + at.scale * (plateY + 29)));
+      const int yb = static_cast<int>(std::floor(at.y + at.scale * (plateY + 45)));
+      int top = yb, bottom = -1, weight = 0, well = 255;
+      for (int y = ya; y < yb; ++y) {
+        for (int x = xa; x < xb; ++x) well = std::min(well, page.Level(x, y));
+      }
+      for (int y = ya; y < yb; ++y) {
+        for (int x = xa; x < xb; ++x) {
+          const int v = page.Level(x, y);
+          weight += std::max(0, v - well);
+          if (v < 128) continue;
+          top = std::min(top, y);
+          bottom = std::max(bottom, y);
+        }
+      }
+      digits.push_back({who + " " + figure + " digit " + std::to_string(figure.size() - k), figure[figure.size() - 1 - k],
+                        bottom < top ? 0 : bottom - top + 1, weight});
+    }
+  };
+  for (const auto& [plates, column] : {std::pair{&tips::kDefenders, &tips::kDefendersColumn},
+                                       std::pair{&tips::kAttackers, &tips::kAttackersColumn}}) {
+    for (std::size_t i = 0; i < plates->size(); ++i) {
+      const tips::Plate& p = (*plates)[i];
+      const int y = column->y + column->pitch * static_cast<int>(i);
+      read(p.name, column->x, y, p.hp, l.hpRight);
+      read(p.name, column->x, y, p.maxHp, l.maxHpRight);
+    }
+  }
+  ASSERT_FALSE(digits.empty());
+  int tallest = 0;
+  std::map<char, int> heaviest;
+  for (const Digit& d : digits) {
+    tallest = std::max(tallest, d.height);
+    heaviest[d.digit] = std::max(heaviest[d.digit], d.weight);
+  }
+  EXPECT_GE(tallest, 8);  // the 16 dots of a 20 px figure at 0.62, but for its edges
+  for (const Digit& d : digits) {
+    EXPECT_GE(d.height, tallest - 1) << d.where << " (" << d.digit << ")";
+    EXPECT_GE(d.weight * 3, heaviest[d.digit] * 2) << d.where << " (" << d.digit << ")";
   }
 }
 

@@ -11,6 +11,7 @@
 #include "campaign/enemyparty.h"
 #include "data/img.h"
 #include "harness/harness.h"
+#include "harness/plates.h"
 #include "platform/embed.h"
 #include "platform/png.h"
 #include "rules/battlefixture.h"
@@ -240,8 +241,9 @@ TEST(StatusPlatePictures, StandingAndFallenTextsReadOnEveryPlate) {
   }
 }
 
-// Every plate picture with a unit of its own on it, standing and fallen, for
-// a look: plates_sheet.png.
+// Every plate picture with a unit of its own on it: the playable units, the
+// recruits under their class names (the longest names a plate gets), then the
+// enemies, each box worn by the first of them that wears it.
 class StatusPlateSheet : public StatusPlateDrawing {
  protected:
   void SetUp() override {
@@ -250,30 +252,36 @@ class StatusPlateSheet : public StatusPlateDrawing {
     ASSERT_FALSE(EnemyActionPatternInit().has_value());
     ASSERT_FALSE(EnemyUnitInit().has_value());
   }
-};
-
-TEST_F(StatusPlateSheet, EveryPlateStandingAndFallen) {
   struct Shown {
     Unit unit;
     Camp camp;
   };
-  // Who wears each box: the playable units, the recruits under their class
-  // names (the longest names a plate gets), then the enemies.
-  std::vector<Shown> candidates;
-  for (const Unit& u : UnitList) candidates.push_back({u, Player});
-  for (ClassType k : {Slime, SquidMan, LizardSherman, CandleLady, KillerRabbit}) {
-    candidates.push_back({test::MakeUnit(String(k), k, 10), Player});
-  }
-  for (const auto& [chapter, parties] : EnemyParty) {
-    for (const Party& p : parties) {
-      for (const Unit* u : p.member) candidates.push_back({*u, p.camp});
+  static std::vector<Shown> OnePerBox() {
+    std::vector<Shown> candidates;
+    for (const Unit& u : UnitList) candidates.push_back({u, Player});
+    for (ClassType k : {Slime, SquidMan, LizardSherman, CandleLady, KillerRabbit}) {
+      candidates.push_back({test::MakeUnit(String(k), k, 10), Player});
     }
+    for (const auto& [chapter, parties] : EnemyParty) {
+      for (const Party& p : parties) {
+        for (const Unit* u : p.member) candidates.push_back({*u, p.camp});
+      }
+    }
+    std::vector<Shown> shown;
+    std::set<std::string_view> boxes;
+    for (Shown& c : candidates) {
+      if (boxes.insert(StatusBoxName(c.unit, c.camp == Player)).second) {
+        c.unit.ResetStatus();
+        shown.push_back(c);
+      }
+    }
+    return shown;
   }
-  std::vector<Shown> shown;
-  std::set<std::string_view> boxes;
-  for (Shown& c : candidates) {
-    if (boxes.insert(StatusBoxName(c.unit, c.camp == Player)).second) shown.push_back(c);
-  }
+};
+
+// For a look: plates_sheet.png, each plate standing and fallen.
+TEST_F(StatusPlateSheet, EveryPlateStandingAndFallen) {
+  const std::vector<Shown> shown = OnePerBox();
   ASSERT_EQ(shown.size(), data::StatusBox.size()) << "every box has a unit to show it";
 
   const int rows = static_cast<int>(shown.size() + 1) / 2;
@@ -282,7 +290,6 @@ TEST_F(StatusPlateSheet, EveryPlateStandingAndFallen) {
   FillRectangle(sheet, 0, 0, sheet.Width(), sheet.Height(), Color{26, 34, 56, 255});
   for (std::size_t i = 0; i < shown.size(); ++i) {
     Unit u = shown[i].unit;
-    u.ResetStatus();
     const int x = 16 + static_cast<int>(i / static_cast<std::size_t>(rows)) * 2 * (StatusMiniRectWidth + 16);
     const int y = 15 + static_cast<int>(i % static_cast<std::size_t>(rows)) * cell;
     DrawStatus(u, sheet, x, y, shown[i].camp);
@@ -291,6 +298,36 @@ TEST_F(StatusPlateSheet, EveryPlateStandingAndFallen) {
     DrawStatus(u, sheet, x + StatusMiniRectWidth + 16, y, shown[i].camp);
   }
   EXPECT_TRUE(test::WritePNG("plates_sheet.png", sheet));
+}
+
+// ---- The texts' inner margin in the wells -----------------------------------------
+
+// The name and "LV" keep as much ground to the well's left rim as the name
+// keeps under the well's top edge, on every plate, standing or fallen, full
+// or ace (the old plates started both texts a pixel left of the well).
+TEST_F(StatusPlateSheet, TextsKeepTheSameMarginLeftAsAtTheTop) {
+  for (const Shown& s : OnePerBox()) {
+    for (const bool ace : {false, true}) {
+      for (const bool fallen : {false, true}) {
+        if (ace && fallen) continue;  // the ace plate is never dimmed
+        Unit u = s.unit;
+        if (fallen) u.hitPoint = 0;
+        const auto drawn = Plate(u, s.camp, ace);
+        const auto box = Alone(StatusBoxName(u, ace || s.camp == Player), 10, 10);
+        auto level = [](const std::vector<std::uint8_t>& px) {
+          return [&px](int x, int y) {
+            const platform::Color c = test::PixelAt(px, 320, 10 + x, 10 + y);
+            return (c.r + c.g + c.b) / 3;
+          };
+        };
+        const test::PlateClearance c = test::MeasurePlateClearance(level(drawn), level(box));
+        SCOPED_TRACE(testing::Message() << u.Name << (ace ? " ace" : "") << (fallen ? " fallen" : ""));
+        EXPECT_GE(c.nameTop, 1);
+        EXPECT_NEAR(c.nameLeft, c.nameTop, 1);
+        EXPECT_NEAR(c.lvLeft, c.nameTop, 1);
+      }
+    }
+  }
 }
 
 }  // namespace

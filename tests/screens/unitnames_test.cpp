@@ -47,6 +47,8 @@ struct Place {
   std::function<FittedText(const Unit&)> name;
   // What the room keeps clear before right at a size (the battle plate's gap before "LV").
   std::function<int(int size)> gap = [](int) { return 0; };
+  // Left-aligned by the ink rather than the pen: the name's pixels start at the anchor.
+  bool inkAnchored = false;
   int RightAt(int size) const { return right - gap(size); }
 };
 
@@ -54,23 +56,27 @@ struct Place {
 int PlateGap(int size) { return (2 * size + 4) / 5; }
 
 // The box of text at a size, placed at the anchor as the game places texts.
-platform::Rect BoxAt(const std::string& text, int size, TextAlign a, int anchor, int y) {
+platform::Rect BoxAt(const std::string& text, int size, TextAlign a, int anchor, int y, bool inkAnchored = false) {
   platform::Face& f = GetGennoMinchoFont(size);
-  const int x = a == TextAlign::Left    ? anchor
+  const platform::TextBounds b = TextBox(f, text);
+  const int x = inkAnchored             ? anchor - b.minX
+                : a == TextAlign::Left  ? anchor
                 : a == TextAlign::Right ? RightAlignedTextX(f, text, anchor)
                                         : CenteredOnX(f, text, anchor);
-  const platform::TextBounds b = TextBox(f, text);
   return {x + b.minX, y + b.minY, x + b.maxX, y + b.maxY};
 }
 
 std::vector<Place> Places() {
   std::vector<Place> p;
   // A plate (the organisation boxes, the map's party menu and battle
-  // confirmation, the monster choice, the result's ace): right of its 32-pixel
-  // class icon, 2 pixels before the first state icon at x + 191.
+  // confirmation, the monster choice, the result's ace): its ink from the
+  // margin inside the name well, 2 pixels before the first state icon at x + 191.
   for (auto [x, y] : {std::pair{270, 110}, {710, 310}}) {
-    p.push_back({"status plate", 16, TextAlign::Left, x + 32, x + 32, x + 189,
-                 [x, y](const Unit& u) { return StatusPlateName(u, x, y); }});
+    const int ink = x + PlateLayout.TextLeft();
+    Place plate{"status plate", 16, TextAlign::Left, ink, ink, x + 189,
+                [x, y](const Unit& u) { return StatusPlateName(u, x, y); }};
+    plate.inkAnchored = true;
+    p.push_back(plate);
   }
   // The battle's plates: right of the class icon and clear of "LV" at b + 147
   // (the plate test measures that gap on the drawn pixels).
@@ -149,13 +155,13 @@ TEST_F(UnitNames, EveryNameKeepsToItsRoomEverywhere) {
       EXPECT_EQ(t.text, u.Name);  // never cut
       EXPECT_LE(t.size, place.size);
       const platform::Rect b = t.Bounds();
-      EXPECT_EQ(b, BoxAt(u.Name, t.size, place.align, place.anchor, t.y));
+      EXPECT_EQ(b, BoxAt(u.Name, t.size, place.align, place.anchor, t.y, place.inkAnchored));
       EXPECT_GE(b.x0, place.left);
       EXPECT_LE(b.x1, place.RightAt(t.size)) << "at " << t.size << " px";
       if (t.size < place.size) {
         // Smaller only where it must be: one size up it would not fit.
         ++shrunk;
-        const platform::Rect up = BoxAt(u.Name, t.size + 1, place.align, place.anchor, t.y);
+        const platform::Rect up = BoxAt(u.Name, t.size + 1, place.align, place.anchor, t.y, place.inkAnchored);
         EXPECT_TRUE(up.x0 < place.left || up.x1 > place.RightAt(t.size + 1)) << t.size + 1 << " px fits too";
       }
     }

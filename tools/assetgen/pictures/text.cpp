@@ -62,11 +62,25 @@ ThreadFonts& Fonts() {
   return t;
 }
 
+// DotGothic draws each glyph from square dots, 16 to the em. A one-bit fill
+// sets a pixel whose centre the outline covers, so it keeps a one-dot stroke
+// only where a dot spans a whole pixel on the device; smaller (a figure drawn
+// at 20 px inside a piece shown at 0.62) the fill drops every stem that falls
+// between two pixel centres, and a "1" keeps nothing but its flag. There the
+// figures are drawn smooth instead.
+bool Crisp(cairo_t* cr, Font font, double size) {
+  if (font != Font::Figure) return false;
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  const double scale = std::sqrt(std::abs(m.xx * m.yy - m.xy * m.yx));
+  return size * scale / 16 >= 1 - 1e-9;
+}
+
 void SelectFont(cairo_t* cr, Font font, double size) {
   cairo_set_font_face(cr, Fonts().Get(font));
   cairo_set_font_size(cr, size);
   cairo_font_options_t* o = cairo_font_options_create();
-  if (font == Font::Figure) {
+  if (Crisp(cr, font, size)) {
     cairo_font_options_set_antialias(o, CAIRO_ANTIALIAS_NONE);
     cairo_font_options_set_hint_style(o, CAIRO_HINT_STYLE_FULL);
   } else {
@@ -98,12 +112,12 @@ void Layout(cairo_t* cr, const std::string& s, double x, double y, double tracki
   for (int i = 0; i < g.count; ++i) g.glyphs[i].x += tracking * i;
 }
 
-void FillGlyphs(cairo_t* cr, Font font, const Glyphs& g, Color c, double dx, double dy) {
+void FillGlyphs(cairo_t* cr, Font font, double size, const Glyphs& g, Color c, double dx, double dy) {
   cairo_save(cr);
   cairo_translate(cr, dx, dy);
   cairo_new_path(cr);
   cairo_glyph_path(cr, g.glyphs, g.count);
-  if (font == Font::Figure) cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+  if (Crisp(cr, font, size)) cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
   SetColor(cr, c);
   cairo_fill(cr);
   cairo_restore(cr);
@@ -150,7 +164,7 @@ void DrawText(cairo_t* cr, const std::string& s, double x, double y, const TextS
         cairo_fill(cr);
         cairo_restore(cr);
       } else {
-        FillGlyphs(cr, st.font, g, st.shadowColor, st.shadowDx, st.shadowDy);
+        FillGlyphs(cr, st.font, st.size, g, st.shadowColor, st.shadowDx, st.shadowDy);
       }
     }
     if (st.outline > 0) {
@@ -162,7 +176,7 @@ void DrawText(cairo_t* cr, const std::string& s, double x, double y, const TextS
       if (st.font == Font::Figure) cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
       cairo_stroke(cr);
     }
-    FillGlyphs(cr, st.font, g, st.color, 0, 0);
+    FillGlyphs(cr, st.font, st.size, g, st.color, 0, 0);
   }
   cairo_restore(cr);
 }

@@ -3,7 +3,9 @@
 // so every build sets the same glyphs). The text font is the Japanese face of
 // Noto Serif CJK SemiBold; the figure font is DotGothic16, drawn without
 // anti-aliasing so its dots stay crisp (keep its size a multiple of 16 and its
-// origin on whole pixels for the cleanest dots). Each painting thread gets its
+// origin on whole pixels for the cleanest dots), but smooth where its dots come
+// out smaller than a pixel (a piece shown reduced), which a crisp fill would
+// drop. Each painting thread gets its
 // own FreeType faces, so painters may call these from any thread.
 #include <cairo.h>
 

@@ -94,14 +94,34 @@ const std::vector<KeyCap> kButtonKeys = {
 const std::vector<ArrowCap> kArrowKeys = {{"ArrowUp", "↑"}, {"ArrowRight", "→"}, {"ArrowDown", "↓"}, {"ArrowLeft", "←"}};
 const std::string kArrowsLabel = "方向キー：カーソル移動";
 
+const PlateLayout kPlateLayout{.textLeft = 36,
+                               .nameBaseline = 20,
+                               .lineBaseline = 44,
+                               .levelRight = 81,
+                               .hpLabelX = 86,
+                               .slashX = 167,
+                               .slashBaseline = 41,
+                               .hpRight = 165,
+                               .maxHpRight = 222,
+                               .comebackRight = 296,
+                               .digitPitch = 10,
+                               .textSize = 16,
+                               .levelSize = 18,
+                               .hpSize = 20};
+
 const std::vector<Plate> kRestingPlates = {{"StatusBox_Ted", "テッド", "Class_Fighter", 4, 922, 1152, 0},
                                            {"StatusBox_Sidney", "シドニー", "Class_Hunter", 3, 0, 747, 2}};
+const PlateColumn kRestingColumn{790, 418, 50};  // in the inset, under the spot
 const int kStrongSpotHeal = 10;
 const std::vector<Plate> kDefenders = {{"StatusBox_Blank", "山賊", "Class_Fighter", 2, 888, 888},
                                        {"StatusBox_Blank", "山賊", "Class_Hunter", 2, 644, 644}};
 const std::vector<Plate> kAttackers = {{"StatusBox_Dean", "ディーン", "Class_Hero", 3, 867, 867},
                                        {"StatusBox_Ted", "テッド", "Class_Fighter", 4, 1152, 1152},
                                        {"StatusBox_Sidney", "シドニー", "Class_Hunter", 3, 747, 747}};
+
+// The screen's top middle (640, 28) at (940, 238) on the page, in the inset.
+const CutOut kConfirmOnPage{0.62, 940 - 640 * 0.62, 238 - 28 * 0.62};
+const PlateColumn kDefendersColumn{270, 110, 50}, kAttackersColumn{710, 110, 50};
 
 const std::vector<SupportRow> kSupports = {
     {"Class_Hero", "インファイト", "互いの攻撃が必中、自身の威力1.5倍"},

@@ -40,11 +40,35 @@ struct Plate {
   int level = 1, hp = 0, maxHp = 0;
   int comeback = 0;  // phase starts to wait before a fallen unit rises
 };
+// Where the game puts a plate's texts and figures, from its top-left corner
+// (the game's tests hold every number against the game's own): the name's
+// and "LV"'s ink starts textLeft in, the figures are right-aligned to their
+// edges, a digit every digitPitch.
+struct PlateLayout {
+  int textLeft;
+  int nameBaseline, lineBaseline;
+  int levelRight, hpLabelX, slashX, slashBaseline, hpRight, maxHpRight, comebackRight, digitPitch;
+  int textSize, levelSize, hpSize;
+};
+extern const PlateLayout kPlateLayout;
+// Plates stacked from (x, y), pitch apart.
+struct PlateColumn {
+  int x, y, pitch;
+};
 extern const std::vector<Plate> kRestingPlates;  // on a strong spot
+extern const PlateColumn kRestingColumn;         // on its page
 extern const int kStrongSpotHeal;                // percent at each phase start
 // The battle confirmation: chapter 1's bandits who hold a spot and the party
 // coming in.
 extern const std::vector<Plate> kDefenders, kAttackers;
+// That confirmation as its page shows it: the map screen reduced to scale,
+// its top-left corner at (x, y) on the page; on the screen each party's
+// plates stack from its column's top.
+struct CutOut {
+  double scale, x, y;
+};
+extern const CutOut kConfirmOnPage;
+extern const PlateColumn kDefendersColumn, kAttackersColumn;
 
 // A human class's battle support: its name and what it does, in short.
 struct SupportRow {

@@ -222,6 +222,7 @@ void Band(cairo_t* cr, double x, double y, double w, double h, Color c, const st
 // figures right-aligned at the game's pitch; a fallen unit's all dimmed to
 // grey 100 but for its countdown, in red.
 void GamePlate(cairo_t* cr, double x, double y, const tips::Plate& u) {
+  const tips::PlateLayout& l = tips::kPlateLayout;
   DrawPiece(cr, u.box, x, y);
   const double b = u.hp > 0 ? 1.0 : 100.0 / 255.0;
   cairo_push_group(cr);
@@ -235,11 +236,15 @@ void GamePlate(cairo_t* cr, double x, double y, const tips::Plate& u) {
   }
   cairo_pattern_destroy(icon);
   const Color ink{b, b, b, 1};
-  TextStyle text = Body(16, ink);
-  DrawText(cr, u.name, x + 32, y + 20, text);
-  DrawText(cr, "LV", x + 32, y + 44, text);
-  DrawText(cr, "HP", x + 82, y + 44, text);
-  DrawText(cr, "/", x + 167, y + 41, text);
+  TextStyle text = Body(l.textSize, ink);
+  // The name and "LV" by their ink, as the game sets them.
+  auto inkAt = [&](const std::string& s, double baseline) {
+    DrawText(cr, s, x + l.textLeft - MeasureText(s, text).x, y + baseline, text);
+  };
+  inkAt(u.name, l.nameBaseline);
+  inkAt("LV", l.lineBaseline);
+  DrawText(cr, "HP", x + l.hpLabelX, y + l.lineBaseline, text);
+  DrawText(cr, "/", x + l.slashX, y + l.slashBaseline, text);
   auto number = [&](int n, double size, double right, Color c) {
     TextStyle t;
     t.font = Font::Figure;
@@ -247,13 +252,14 @@ void GamePlate(cairo_t* cr, double x, double y, const tips::Plate& u) {
     t.color = c;
     const std::string digits = std::to_string(n);
     for (std::size_t k = 0; k < digits.size(); ++k) {
-      DrawText(cr, std::string(1, digits[digits.size() - 1 - k]), right - 10.0 * static_cast<double>(k + 1), y + 44, t);
+      DrawText(cr, std::string(1, digits[digits.size() - 1 - k]), right - l.digitPitch * static_cast<double>(k + 1),
+               y + l.lineBaseline, t);
     }
   };
-  number(u.level, 18, x + 77, ink);
-  number(u.hp, 20, x + 165, ink);
-  number(u.maxHp, 20, x + 222, ink);
-  if (u.comeback > 0) number(u.comeback, 20, x + 296, Hex(0xFF0000));
+  number(u.level, l.levelSize, x + l.levelRight, ink);
+  number(u.hp, l.hpSize, x + l.hpRight, ink);
+  number(u.maxHp, l.hpSize, x + l.maxHpRight, ink);
+  if (u.comeback > 0) number(u.comeback, l.hpSize, x + l.comebackRight, Hex(0xFF0000));
 }
 
 void Arrow(cairo_t* cr, double x0, double y0, double x1, double y1, Color c) {
@@ -349,25 +355,25 @@ std::vector<Page> Pages() {
                    cairo_restore(cr);
                  }
                  Label(cr, "HP ＋" + std::to_string(tips::kStrongSpotHeal) + "％", cx + 100, kIy + 150, 24, Hex(0xB8FF90));
+                 const tips::PlateColumn& column = tips::kRestingColumn;
                  for (std::size_t i = 0; i < tips::kRestingPlates.size(); ++i) {
-                   GamePlate(cr, kIx + 114, kIy + 280 + 50.0 * static_cast<double>(i), tips::kRestingPlates[i]);
+                   GamePlate(cr, column.x, column.y + column.pitch * static_cast<double>(i), tips::kRestingPlates[i]);
                  }
                  Label(cr, "復活まで", kIx + 410, kIy + 400, 16, Hex(0xFFB0B0), Align::Right);
                }});
 
   p.push_back({[](cairo_t* cr) {
-                 const double s = 0.62;
-                 const double ox = kIx + 264 - 640 * s, oy = kIy + 100 - 28 * s;
-                 DrawPiece(cr, "MapUI_AttackConfirm", ox, oy, s);
+                 const tips::CutOut& at = tips::kConfirmOnPage;
+                 DrawPiece(cr, "MapUI_AttackConfirm", at.x, at.y, at.scale);
                  cairo_save(cr);
-                 cairo_translate(cr, ox, oy);
-                 cairo_scale(cr, s, s);
+                 cairo_translate(cr, at.x, at.y);
+                 cairo_scale(cr, at.scale, at.scale);
                  // Where the map's confirmation puts the two parties' plates.
-                 for (std::size_t i = 0; i < tips::kDefenders.size(); ++i) {
-                   GamePlate(cr, 270, 110 + 50.0 * static_cast<double>(i), tips::kDefenders[i]);
-                 }
-                 for (std::size_t i = 0; i < tips::kAttackers.size(); ++i) {
-                   GamePlate(cr, 710, 110 + 50.0 * static_cast<double>(i), tips::kAttackers[i]);
+                 for (const auto& [plates, column] : {std::pair{&tips::kDefenders, &tips::kDefendersColumn},
+                                                      std::pair{&tips::kAttackers, &tips::kAttackersColumn}}) {
+                   for (std::size_t i = 0; i < plates->size(); ++i) {
+                     GamePlate(cr, column->x, column->y + column->pitch * static_cast<double>(i), (*plates)[i]);
+                   }
                  }
                  cairo_restore(cr);
                }});
