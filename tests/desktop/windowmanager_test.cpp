@@ -183,11 +183,12 @@ TEST_F(WindowManagers, ATilerThatRefusesEverythingGetsOneRequestAChangeAndAPictu
   GameWindow game(desktop, dir.Path());
   ASSERT_NE(game.Id(), 0u) << "the game's window never appeared";
   const Window w = game.Id();
-  SizeRequests requests(desktop, w);
-  ASSERT_TRUE(requests.Ready()) << "the display records no requests";
   Shot shot = game.Settled();
   ExpectLetterboxed(shot, "in its tile");
   EXPECT_EQ(shot.w, 960);
+  // Counted from here: start-up asks for its first size of its own.
+  SizeRequests requests(desktop, w);
+  ASSERT_TRUE(requests.Ready()) << "the display records no requests";
 
   desktop.Resize(w, 1000, 700);  // the tiler gives it another tile
   ASSERT_TRUE(WaitFor([&] { return SizeIs(desktop, w, 1000, 700); }, 20));
