@@ -279,9 +279,8 @@ class PreparationInTheChain : public test::RealCampaign {
     mapHooks = MapHooks{};
     test::RealCampaign::TearDown();
   }
-  // Restarts the chapter and runs its chain up to the menu (null if none came).
-  static std::shared_ptr<PreparationScene> OpenMenu(const std::shared_ptr<GlobalMapScene>& m) {
-    m->Reset();
+  // Runs the chapter's chain on to the menu (null if none came).
+  static std::shared_ptr<PreparationScene> RunToMenu(const std::shared_ptr<GlobalMapScene>& m) {
     std::shared_ptr<PreparationScene> prep;
     for (int i = 0; i < 6 && !prep; ++i) {
       g.scene = m;
@@ -289,6 +288,11 @@ class PreparationInTheChain : public test::RealCampaign {
       prep = std::dynamic_pointer_cast<PreparationScene>(g.scene);
     }
     return prep;
+  }
+  // The same from the chapter's start.
+  static std::shared_ptr<PreparationScene> OpenMenu(const std::shared_ptr<GlobalMapScene>& m) {
+    m->Reset();
+    return RunToMenu(m);
   }
 };
 
@@ -441,17 +445,7 @@ TEST_F(PreparationInTheChain, AfterADefeatTheMenuOpensOnTheEntryItWasLeftOn) {
     auto m = BuildChapter(1, *state);
     ASSERT_NE(m, nullptr);
     state->currentChapter = m;
-    auto openMenu = [&] {
-      std::shared_ptr<PreparationScene> prep;
-      for (int i = 0; i < 6 && !prep; ++i) {
-        g.scene = m;
-        m->DoEvent();
-        prep = std::dynamic_pointer_cast<PreparationScene>(g.scene);
-      }
-      return prep;
-    };
-    m->Reset();
-    auto first = openMenu();
+    auto first = OpenMenu(m);
     ASSERT_TRUE(first);
     EXPECT_EQ(first->chosenMenu, PreparationMenu::PartyOrganization);
 
@@ -475,7 +469,7 @@ TEST_F(PreparationInTheChain, AfterADefeatTheMenuOpensOnTheEntryItWasLeftOn) {
     run.Run(1);
     ASSERT_TRUE(std::dynamic_pointer_cast<GameoverScene>(g.scene));
     tap(A);
-    auto again = openMenu();
+    auto again = RunToMenu(m);
     ASSERT_TRUE(again);
     EXPECT_NE(again, first) << "a fresh menu";
     EXPECT_EQ(again->chosenMenu, c.reopened);
@@ -485,8 +479,7 @@ TEST_F(PreparationInTheChain, AfterADefeatTheMenuOpensOnTheEntryItWasLeftOn) {
     auto rebuilt = BuildChapter(1, *state);
     state->currentChapter = rebuilt;
     m = rebuilt;
-    m->Reset();
-    auto fresh = openMenu();
+    auto fresh = OpenMenu(m);
     ASSERT_TRUE(fresh);
     EXPECT_EQ(fresh->chosenMenu, PreparationMenu::PartyOrganization);
     g.scene.reset();
