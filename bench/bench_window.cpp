@@ -87,7 +87,8 @@ int main() {
   const pid_t wm = fork();
   if (wm == 0) {
     prctl(PR_SET_PDEATHSIG, SIGTERM);
-    freopen("/dev/null", "w", stderr);
+    // Openbox chatters about its menu; the figures are what this prints.
+    if (!freopen("/dev/null", "w", stdout) || !freopen("/dev/null", "w", stderr)) _exit(126);
     execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
     _exit(127);
   }
