@@ -35,6 +35,7 @@ struct X11Window {
 X11Window x11;
 WindowState state;
 bool stateStale = true;
+bool mapped = false;  // read with the state: map events make it stale
 struct Frame {
   long left = 0, right = 0, top = 0, bottom = 0;
 } frame;
@@ -67,6 +68,7 @@ void ReadStateFromX() {
   if (XGetWindowAttributes(x11.display, x11.window, &attrs)) {
     state.width = attrs.width;
     state.height = attrs.height;
+    mapped = attrs.map_state != IsUnmapped;
   }
   state.fullscreen = state.maximized = false;
   ReadProperty(x11.state, XA_ATOM, [](unsigned long, unsigned long a) {
@@ -108,11 +110,6 @@ void RequestSent(unsigned long serial) {
   requestSerial = serial;
   requestTicks = SDL_GetTicks64();
   stateStale = true;
-}
-
-bool Mapped() {
-  XWindowAttributes attrs;
-  return XGetWindowAttributes(x11.display, x11.window, &attrs) && attrs.map_state != IsUnmapped;
 }
 
 }  // namespace
@@ -202,9 +199,8 @@ void SetWindowSize(int w, int h) {
   }
   RequestSent(XNextRequest(x11.display));
   XResizeWindow(x11.display, x11.window, static_cast<unsigned>(w), static_cast<unsigned>(h));
-  // One round trip: a window nothing manages (or that already has the size)
-  // has its size now, and SDL is brought along at once.
-  XSync(x11.display, False);
+  // The attributes' reply comes after the resize: a window nothing manages (or
+  // that already has the size) has its size now, and SDL is brought along at once.
   XWindowAttributes attrs;
   if (XGetWindowAttributes(x11.display, x11.window, &attrs) && attrs.width == w && attrs.height == h) {
     requestOpen = false;
@@ -225,7 +221,7 @@ void SetFullscreen(bool fullscreen) {
   Refresh();
   if (state.fullscreen == fullscreen) return;
   RequestSent(XNextRequest(x11.display));
-  if (Mapped()) {
+  if (mapped) {
     // As the window's own title button would ask the window manager.
     XEvent e{};
     e.xclient.type = ClientMessage;
