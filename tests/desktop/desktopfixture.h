@@ -54,6 +54,16 @@ inline bool WaitFor(const std::function<bool()>& cond, double seconds) {
   return cond();
 }
 
+// In a forked child: the environment added, then the program in its place.
+[[noreturn]] inline void Exec(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+  for (const auto& e : env) putenv(strdup(e.c_str()));
+  std::vector<char*> args;
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  execvp(args[0], args.data());
+  _exit(127);
+}
+
 // Starts a program quietly (display servers, window managers and the game's
 // log all chatter), or with its output in a file; it ends with this process
 // if nothing stops it first.
@@ -62,18 +72,13 @@ inline pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::
   const pid_t pid = fork();
   if (pid != 0) return pid;
   prctl(PR_SET_PDEATHSIG, SIGTERM);
-  for (const auto& e : env) putenv(strdup(e.c_str()));
   if (!dir.empty() && chdir(dir.c_str()) != 0) _exit(126);
   const int out = log.empty() ? open("/dev/null", O_WRONLY) : open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
   if (out >= 0) {
     dup2(out, 1);
     dup2(out, 2);
   }
-  std::vector<char*> args;
-  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  execvp(args[0], args.data());
-  _exit(127);
+  Exec(argv, env);
 }
 
 inline void Stop(pid_t& pid) {
@@ -97,16 +102,11 @@ inline int Run(const std::vector<std::string>& argv, const std::vector<std::stri
   if (pipe(fds) != 0) return -1;
   const pid_t pid = fork();
   if (pid == 0) {
-    for (const auto& e : env) putenv(strdup(e.c_str()));
     dup2(fds[1], 1);
     const int null = open("/dev/null", O_WRONLY);
     if (null >= 0) dup2(null, 2);
     close(fds[0]);
-    std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    _exit(127);
+    Exec(argv, env);
   }
   close(fds[1]);
   std::string text;
