@@ -1,5 +1,7 @@
 #include "campaign/storychoice.h"
 
+#include <utility>
+
 #include "battle/statusplate.h"
 #include "campaign/gamestate.h"
 #include "data/img.h"
@@ -11,6 +13,7 @@
 #include "shell/font.h"
 #include "shell/graphicutil.h"
 #include "shell/logger.h"
+#include "shell/textfit.h"
 
 namespace vs {
 
@@ -33,21 +36,53 @@ std::shared_ptr<AdventureInstructionSay> NarrationLine(std::string_view text) {
   return say;
 }
 
-std::string RosterFullLine(const std::vector<std::string>& names) {
-  std::string who;
-  for (const std::string& n : names) {
-    if (!who.empty()) who += "、";
-    who += n;
+std::vector<std::string> RosterFullPages(const std::vector<std::string>& names) {
+  const std::string reason = "控えが満員のため、";
+  // After the reason, the pieces a line is made of: each name with the mark
+  // after it, the last with the closing words, which never stand alone.
+  std::vector<std::string> words;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    words.push_back(names[i] + (i + 1 < names.size() ? "、" : "を仲間にできません。"));
   }
-  const std::string reason = "控えが満員のため、", rest = who + "を仲間にできません。";
-  if (CodePoints(reason) + CodePoints(rest) > NarrationLineChars) return reason + "\n" + rest;
-  return reason + rest;
+  std::string whole = reason;
+  for (const std::string& w : words) whole += w;
+  // Every line leaves room for the page marker the speech adds to its end.
+  auto fits = [](const std::string& line) {
+    for (const char* marker : {"▼", "▽"}) {
+      const FittedText t{line + marker, story::SpeechSize, story::NarrationTextX, story::NarrationTextY};
+      if (t.Bounds().x1 > story::NarrationTextRight) return false;
+    }
+    return true;
+  };
+  if (words.empty() || (CodePoints(whole) <= NarrationLineChars && fits(whole))) return {whole};
+
+  std::vector<std::string> lines{reason};
+  std::string line;
+  for (const std::string& w : words) {
+    if (!line.empty() && !fits(line + w)) lines.push_back(std::exchange(line, std::string()));
+    line += w;
+  }
+  lines.push_back(line);
+
+  std::vector<std::string> pages;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i % story::NarrationLines == 0) {
+      pages.emplace_back();
+    } else {
+      pages.back() += "\n";
+    }
+    pages.back() += lines[i];
+  }
+  return pages;
 }
 
 AdventureInstructionList RosterFullNotice(const platform::Image& background, const std::vector<std::string>& names) {
   auto bg = std::make_shared<AdventureInstructionSetBg>();
   bg->bg = background;
-  return {bg, NarrationLine(RosterFullLine(names))};
+  AdventureInstructionList list{bg};
+  // Each page waits for the decide button, as any narration does.
+  for (const std::string& page : RosterFullPages(names)) list.push_back(NarrationLine(page));
+  return list;
 }
 
 AdventureInstructionChoice::AdventureInstructionChoice(std::vector<Unit> choice, std::string_view joinedLine)
@@ -85,7 +120,7 @@ bool AdventureInstructionChoice::Update(AdventureState& s) {
     // Only a join that happened is announced; otherwise the line after the
     // pick says there was no room.
     if (!state || !state->JoinUnit(u)) {
-      outcome->s = RosterFullLine({"魔物"});
+      outcome->s = RosterFullPages({"魔物"}).front();  // one line
       return true;
     }
     outcome->s = joinedLine;

@@ -18,10 +18,12 @@ namespace vs {
 std::shared_ptr<AdventureInstructionSay> NarrationLine(std::string_view text);
 
 // "控えが満員のため、…を仲間にできません。" for those named ("魔物" for a
-// wild monster); a line longer than the story's narration lines breaks after
-// the reason.
-std::string RosterFullLine(const std::vector<std::string>& names);
-// What a story scene shows for them: the picture, then that line.
+// wild monster), page by page as the narration box shows it: a text longer
+// than the story's narration lines breaks after the reason, and the names
+// run on between names (never inside one) over as many lines and pages as
+// they take.
+std::vector<std::string> RosterFullPages(const std::vector<std::string>& names);
+// What a story scene shows for them: the picture, then those pages in turn.
 AdventureInstructionList RosterFullNotice(const platform::Image& background, const std::vector<std::string>& names);
 
 class AdventureInstructionChoice : public AdventureInstruction {

@@ -47,6 +47,11 @@ constexpr int LeftPortraitX = 144, RightPortraitX = 656, CenterPortraitX = 304, 
 constexpr int LeftTelopX = 144, RightTelopX = 656, TelopY = 540, TelopSize = 28;
 constexpr int BalloonX = 280, BalloonY = 0, BalloonTextX = 340, BalloonTextY = 80;
 constexpr int NarrationX = 160, NarrationY = 240, NarrationTextX = 220, NarrationTextY = 320;
+constexpr int NarrationWidth = 960;
+// The narration's room: its lines keep the box's left margin on the right
+// too, and the box holds three of them, as many as the script ever gives it.
+constexpr int NarrationTextRight = NarrationX + NarrationWidth - (NarrationTextX - NarrationX);
+constexpr int NarrationLines = 3;
 constexpr int SpeechSize = 24;
 constexpr int FadeTicks = 30;    // a portrait's entrance or exit, and the blackout
 constexpr int CenterPush = 160;  // how far a centre portrait pushes the left one
