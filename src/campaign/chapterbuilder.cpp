@@ -156,7 +156,7 @@ EventList Chain(GlobalMapScene* m, int64 n, const std::string& title, ClearPredi
     }));
   }
   // Without the game-over screen the chapter restarts at once.
-  chain.push_back(HookEvent(m, IsPlayerAnnihilated, h.makeGameover, [](GlobalMapScene& map) { map.Reset(); }));
+  chain.push_back(HookEvent(m, IsPlayerAnnihilated, h.makeGameover, RetryChapter));
   chain.push_back(std::make_shared<EventBase>(P, [m] { return std::make_shared<MissionCompleteScene>(m); }));
   if (n == 7) chain.push_back(StoryEvent(m, IsThirdEnemyPartyDefeated, "#chapter07_movestart"));
   chain.push_back(StoryEvent(m, P, sec.epilogue));

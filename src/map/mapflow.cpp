@@ -337,6 +337,12 @@ void TurnEnd(GlobalMapScene& m) {
   Sortie(m);
 }
 
+void RetryChapter(GlobalMapScene& m) {
+  // The restart itself keeps the flag; the defeat is what ends the mission.
+  m.isInMission = false;
+  m.Reset();
+}
+
 bool Sortie(GlobalMapScene& m, const std::function<void(const SoundInfo&)>& playSE) {
   MapInfo& mi = m.mapInfo;
   if (mi.party[Player].empty()) {

@@ -53,6 +53,10 @@ void TurnEnd(GlobalMapScene& m);
 // the mission-start banner. False, with the unable sound, while no Player
 // party stands on the map.
 bool Sortie(GlobalMapScene& m, const std::function<void(const SoundInfo&)>& playSE = PlaySE);
+// The retry after a defeat: the lost mission is over, and the chapter starts
+// again from its beginning, before its sortie as the first time (so the story
+// that replays hands back to the preparation music).
+void RetryChapter(GlobalMapScene& m);
 
 // The pieces of the frame, for the other map modules.
 // A heal sparkle at spot v.

@@ -1,6 +1,7 @@
 #include "screens/gameoverscene.h"
 
 #include "data/img.h"
+#include "map/mapflow.h"
 #include "map/model/globalmapscene.h"
 #include "shell/audio.h"
 #include "shell/color.h"
@@ -21,7 +22,7 @@ bool GameoverHintShown(std::int64_t t) { return t >= 66 && (t / 60) % 2 == 0; }
 MaybeError GameoverScene::Update() {
   if (conf.Pad.IsJustKeyPressed(A)) {
     t = 0;
-    globalMapScene->Reset();
+    RetryChapter(*globalMapScene);
     return std::nullopt;
   }
   if (t == 0) ChangeBgmbyName(GameoverBgm);

@@ -13,6 +13,7 @@
 #include "campaign/chapterinfo.h"
 #include "campaign/enemyparty.h"
 #include "campaign/gamestate.h"
+#include "campaign/storyscene.h"
 #include "map/draw.h"
 #include "rules/enemyunit.h"
 #include "screens/gameoverscene.h"
@@ -20,6 +21,7 @@
 #include "screens/saveloadscene.h"
 #include "screens/startup.h"
 #include "screens/tipsscene.h"
+#include "shell/audio.h"
 #include "shell/color.h"
 #include "shell/config.h"
 #include "shell/graphicutil.h"
@@ -483,6 +485,69 @@ TEST_F(PreparationInTheChain, AfterADefeatTheMenuOpensOnTheEntryItWasLeftOn) {
     ASSERT_TRUE(fresh);
     EXPECT_EQ(fresh->chosenMenu, PreparationMenu::PartyOrganization);
     g.scene.reset();
+    g.currentGameState.reset();
+  }
+}
+
+}  // namespace
+}  // namespace vs
+
+namespace vs {
+namespace {
+
+// The menu plays the chapter's preparation music whenever it opens: after the
+// story, and again after a defeat and the retry, the story read through or
+// skipped. The map's music comes with the sortie.
+TEST_F(PreparationInTheChain, AfterADefeatAndTheRetryTheMenuPlaysThePreparationMusicAgain) {
+  for (AbstractGamepadButton story : {A, Y}) {
+    SCOPED_TRACE(story == A ? "the story read through" : "the story skipped");
+    auto state = std::make_shared<GameState>();
+    state->CurrentChapterIndex = 18;
+    state->LastOrganizedParty = {SavedParty{{0, 1, 2}, 0}};
+    g.currentGameState = state;
+    auto m = BuildChapter(18, *state);
+    ASSERT_NE(m, nullptr);
+    state->currentChapter = m;
+    const chapterBgm music = m->chapterBgm;
+    ASSERT_EQ(music.preparation, "MainTheme03");
+    ASSERT_EQ(music.strategyMap, "AncientCry");
+    NowPlaying.clear();
+    m->Reset();  // the title card
+
+    test::SceneRunner run(g.scene);
+    auto tap = [&](AbstractGamepadButton b) { run.Run(2, {{run.Frame() + 1, {b}}, {run.Frame() + 2, {}}}); };
+    // From the title card to the menu: the card skipped, the story read or skipped.
+    auto toTheMenu = [&] {
+      std::shared_ptr<PreparationScene> prep;
+      for (int i = 0; i < 1500 && !prep; ++i) {
+        tap(std::dynamic_pointer_cast<AdventureScene>(g.scene) ? story : Y);
+        prep = std::dynamic_pointer_cast<PreparationScene>(g.scene);
+      }
+      return prep;
+    };
+    auto first = toTheMenu();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(NowPlaying, music.preparation) << "before the defeat";
+    tap(Y);
+    tap(A);
+    ASSERT_EQ(g.scene, m) << "the sortie";
+    EXPECT_EQ(NowPlaying, music.strategyMap);
+
+    for (Party& p : m->mapInfo.party[Player]) p.place = Heaven;
+    run.Run(2);
+    ASSERT_TRUE(std::dynamic_pointer_cast<GameoverScene>(g.scene));
+    EXPECT_EQ(NowPlaying, GameoverBgm);
+    tap(A);  // the retry
+    auto again = toTheMenu();
+    ASSERT_TRUE(again);
+    EXPECT_NE(again, first);
+    EXPECT_EQ(NowPlaying, music.preparation) << "after the retry";
+    // The sortie from it starts the map's music as the first did.
+    tap(Y);
+    tap(A);
+    ASSERT_EQ(g.scene, m);
+    EXPECT_TRUE(m->isInMission);
+    EXPECT_EQ(NowPlaying, music.strategyMap);
     g.currentGameState.reset();
   }
 }
