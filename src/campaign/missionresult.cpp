@@ -1,6 +1,7 @@
 #include "campaign/missionresult.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "battle/statusplate.h"
 #include "campaign/chapterinfo.h"
@@ -150,6 +151,46 @@ int ColumnY(int n) { return 200 * (n / 2); }
 // far left of its own heading, well clear of the first column's figures).
 constexpr int PartyPanelLeft = 656;
 
+// The reward panel of the background ends at x 646 (its rim on the last
+// column); its heading's rule starts 40 pixels inside its left edge, and the
+// reward texts end as far inside its right one.
+constexpr int RewardPanelRight = 646;
+constexpr int RewardPanelMargin = 40;
+constexpr int RewardTextRight = RewardPanelRight - RewardPanelMargin;
+
+// A reward orb's texts, its row's top at y: its name, the weapons it unlocks
+// after it, and its skill's explanation under them, each at its own size where
+// it keeps that margin, else at the largest size that does. The weapons stand
+// twice the name's size after it at four fifths of its size (40 pixels on, at
+// 16), so a name shrinks with them where the two do not fit.
+struct RewardOrbLines {
+  FittedText name;
+  std::optional<FittedText> arms;
+  FittedText explanation;
+};
+
+int RewardArmsSize(int nameSize) { return std::max(MinFittedTextSize, nameSize * 4 / 5); }
+
+RewardOrbLines RewardOrbTexts(const Orb& o, int y) {
+  const std::string name = o.String();
+  RewardOrbLines l{FitText(name, 20, TextAlign::Left, 330, y + 20, 330, RewardTextRight), std::nullopt,
+                   FitText(o.Skill.Explanation, 16, TextAlign::Left, 360, y + 46, 360, RewardTextRight)};
+  if (o.Arm.empty()) return l;
+  std::string arms;
+  for (std::size_t i = 0; i < o.Arm.size(); ++i) arms += (i ? "/" : "") + String(o.Arm[i]);
+  arms += "装備追加";
+  // Where the weapons start after the name at a size.
+  auto armsX = [&](int size) { return 330 + 2 * size + TextBox(GetGennoMinchoFont(size), name).W(); };
+  // The name's room at a size: as far as leaves the weapons theirs.
+  l.name = FitText(name, 20, TextAlign::Left, 330, y + 20, 330, [&](int size) {
+    const int armsEnd = armsX(size) + TextBox(GetGennoMinchoFont(RewardArmsSize(size)), arms).maxX;
+    return 330 + TextBox(GetGennoMinchoFont(size), name).maxX + RewardTextRight - armsEnd;
+  });
+  const int x = armsX(l.name.size);
+  l.arms = FitText(arms, RewardArmsSize(l.name.size), TextAlign::Left, x, y + 20, x, RewardTextRight);
+  return l;
+}
+
 }  // namespace
 
 FittedText ResultMemberName(const Unit& u, int n, int k) {
@@ -193,15 +234,10 @@ void MissionResultScene::Draw(platform::Image& screen) {
   int y = 420;
   for (const Orb& o : GetChapterInfo(globalMapScene->chapter).orb) {
     Picture(screen, data::OrbIcon[static_cast<std::size_t>(o.GetOrbType())], 320 - slot.Width(), y);
-    platform::Face& name = GetGennoMinchoFont(20);
-    Text(screen, o.String(), name, 330, y + 20, White);
-    if (!o.Arm.empty()) {
-      std::string arms;
-      for (std::size_t i = 0; i < o.Arm.size(); ++i) arms += (i ? "/" : "") + String(o.Arm[i]);
-      Text(screen, arms + "装備追加", GetGennoMinchoFont(16), 370 + platform::BoundString(name, o.String()).W(),
-           y + 20, White);
-    }
-    Text(screen, o.Skill.Explanation, GetGennoMinchoFont(16), 360, y + 46, White);
+    const RewardOrbLines l = RewardOrbTexts(o, y);
+    l.name.Draw(screen, White);
+    if (l.arms) l.arms->Draw(screen, White);
+    l.explanation.Draw(screen, White);
     y += slot.Height() + 50;
   }
 

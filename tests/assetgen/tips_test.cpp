@@ -21,6 +21,7 @@
 #include "campaign/monster.h"
 #include "campaign/statusrules.h"
 #include "data/img.h"
+#include "harness/harness.h"
 #include "harness/plates.h"
 #include "map/mapflow.h"
 #include "map/model/mapinfo.h"
@@ -439,6 +440,74 @@ TEST(TipsPlates, RestingPlatesKeepTheGamesMargins) {
     EXPECT_GE(c.nameTop, 1);
     EXPECT_NEAR(c.nameLeft, c.nameTop, 1);
     EXPECT_NEAR(c.lvLeft, c.nameTop, 1);
+  }
+}
+
+// Each plate's level stands where the game's own plate for its unit puts it,
+// on the strong spot's page and, reduced, on the battle confirmation's (a
+// level drawn 4 pixels left of its edge once passed every other test).
+TEST_F(TipsPages, PlateLevelsStandWhereTheGamesDo) {
+  if (!test::EnsureVideo()) GTEST_SKIP() << "no renderer";  // the game's plates to measure against
+  struct Shown {
+    const tips::Plate* plate;
+    const Unit* unit;
+    Camp camp;
+    const char* page;
+    tips::CutOut at;  // the plate's corner on its page and its scale
+  };
+  std::vector<Shown> shown;
+  auto player = [](const std::string& name) {
+    const auto u = std::find_if(UnitList.begin(), UnitList.end(), [&](const Unit& x) { return x.Name == name; });
+    EXPECT_NE(u, UnitList.end()) << name;
+    return u == UnitList.end() ? nullptr : &*u;
+  };
+  const tips::PlateColumn& resting = tips::kRestingColumn;
+  for (std::size_t i = 0; i < tips::kRestingPlates.size(); ++i) {
+    const tips::Plate& p = tips::kRestingPlates[i];
+    shown.push_back({&p, player(p.name), Player, "Tips_03",
+                     {1, static_cast<double>(resting.x), resting.y + resting.pitch * static_cast<double>(i)}});
+  }
+  const tips::CutOut& at = tips::kConfirmOnPage;
+  auto onConfirm = [&](const tips::PlateColumn& column, std::size_t i) {
+    return tips::CutOut{at.scale, at.x + at.scale * column.x,
+                        at.y + at.scale * (column.y + column.pitch * static_cast<double>(i))};
+  };
+  for (std::size_t i = 0; i < tips::kAttackers.size(); ++i) {
+    const tips::Plate& p = tips::kAttackers[i];
+    shown.push_back({&p, player(p.name), Player, "Tips_04", onConfirm(tips::kAttackersColumn, i)});
+  }
+  // The defenders are the chapter-1 party whose members they show, in order.
+  for (const Party& q : EnemyParty.at(1)) {
+    if (q.member.size() != tips::kDefenders.size()) continue;
+    bool same = true;
+    for (std::size_t i = 0; i < q.member.size(); ++i) same = same && q.member[i]->Name == tips::kDefenders[i].name;
+    if (!same) continue;
+    for (std::size_t i = 0; i < q.member.size(); ++i) {
+      shown.push_back({&tips::kDefenders[i], q.member[i], q.camp, "Tips_04", onConfirm(tips::kDefendersColumn, i)});
+    }
+    break;
+  }
+  ASSERT_EQ(shown.size(), tips::kRestingPlates.size() + tips::kAttackers.size() + tips::kDefenders.size());
+
+  for (const Shown& s : shown) {
+    ASSERT_NE(s.unit, nullptr);
+    SCOPED_TRACE(testing::Message() << s.page << " " << s.plate->name << " LV " << s.plate->level);
+    Unit u = *s.unit;
+    u.hitPoint = s.plate->hp;
+    u.comeback = s.plate->comeback;
+    platform::Image game = platform::Image::Create(320, 70);
+    DrawStatus(u, game, 10, 10, s.camp);
+    const auto px = game.ReadPixels();
+    const double want = test::LevelColumn(
+        [&](int x, int y) {
+          const platform::Color c = test::PixelAt(px, 320, x, y);
+          return (c.r + c.g + c.b) / 3;
+        },
+        10, 10);
+    const Built page(s.page);
+    ASSERT_GT(page.im.width, 0);
+    const double got = test::LevelColumn([&](int x, int y) { return page.Level(x, y); }, s.at.x, s.at.y, s.at.scale);
+    EXPECT_NEAR(got, want, 1.5);
   }
 }
 

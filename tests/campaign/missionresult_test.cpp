@@ -7,6 +7,7 @@
 #include "campaign/chapterinfo.h"
 #include "data/img.h"
 #include "harness/harness.h"
+#include "shell/font.h"
 #include "shell/config.h"
 
 namespace vs {
@@ -245,6 +246,127 @@ TEST_F(Result, ThePartyPanelStartsWhereTheNamesRoomDoes) {
       const platform::Color by = test::PixelAt(px, ScreenWidth, x, y);
       EXPECT_GT(frame.r + frame.g + frame.b, by.r + by.g + by.b + 60) << x << "," << y;
     }
+  }
+}
+
+// ---- The texts in their panels -------------------------------------------------
+
+// Pixels' brightness (the mean of red, green and blue) and opacity in a picture read back.
+struct Pixels {
+  std::vector<std::uint8_t> px;
+  int Level(int x, int y) const {
+    const platform::Color c = test::PixelAt(px, ScreenWidth, x, y);
+    return (c.r + c.g + c.b) / 3;
+  }
+  int Alpha(int x, int y) const { return test::PixelAt(px, ScreenWidth, x, y).a; }
+  // The brightest column of row y in [a, b), or the brightest row of column x.
+  int BrightestColumn(int y, int a, int b) const {
+    int best = a;
+    for (int x = a; x < b; ++x) best = Level(x, y) > Level(best, y) ? x : best;
+    return best;
+  }
+  int BrightestRow(int x, int a, int b) const {
+    int best = a;
+    for (int y = a; y < b; ++y) best = Level(x, y) > Level(x, best) ? y : best;
+    return best;
+  }
+};
+
+// The box of the pixels that differ between two pictures, in rows [ya, yb).
+platform::Rect Changed(const Pixels& a, const Pixels& b, int ya, int yb) {
+  platform::Rect r{ScreenWidth, yb, 0, ya};
+  for (int y = ya; y < yb; ++y) {
+    for (int x = 0; x < ScreenWidth; ++x) {
+      if (test::PixelAt(a.px, ScreenWidth, x, y) == test::PixelAt(b.px, ScreenWidth, x, y)) continue;
+      r = {std::min(r.x0, x), std::min(r.y0, y), std::max(r.x1, x + 1), std::max(r.y1, y + 1)};
+    }
+  }
+  return r;
+}
+
+// Every orb of the catalogue as a chapter's reward (any of them can be one), in
+// every row a chapter's rewards fill: what its row draws keeps inside the
+// reward panel, whose rim is read off the background, and ends as far inside
+// its right rim as the panel's heading rule starts inside its left one (40
+// pixels; an 18-character explanation once ran onto the rim at 645).
+TEST_F(Result, RewardOrbTextsKeepInsideTheirPanel) {
+  if (!test::EnsureVideo()) GTEST_SKIP() << "no renderer";
+  const Pixels ground{data::LoadImage("UI_MissionResultBackground").ReadPixels()};
+  const int left = ground.BrightestColumn(450, 140, 200), right = ground.BrightestColumn(450, 600, 651);
+  const int bottom = ground.BrightestRow(400, 680, 710);
+  EXPECT_EQ(left, 160);
+  EXPECT_EQ(right, 645);
+  EXPECT_EQ(bottom, 695);
+  // The rule under the heading (row 276) fades in from the margin.
+  const int margin = 40;
+  auto lift = [&](int x) { return ground.Level(x, 276) - (ground.Level(x, 274) + ground.Level(x, 278)) / 2; };
+  EXPECT_LE(lift(left + margin - 2), 1);
+  EXPECT_GE(lift(left + margin + 2), 4);
+
+  std::size_t rows = 1;
+  for (const chapterInfo& c : chapInfo) rows = std::max(rows, c.orb.size());
+  auto draw = [&](const std::vector<Orb>& orbs) {
+    chapInfo[0].orb = orbs;
+    MissionResultScene s(map.get());
+    platform::Image screen = platform::Image::Create(ScreenWidth, ScreenHeight);
+    s.Draw(screen);
+    return screen;
+  };
+  const Pixels bare{draw({}).ReadPixels()};
+  std::vector<Orb> widest;  // the widest explanations in the end, for a look
+  for (int64 i = 0; i < OrbCount; ++i) {
+    const Orb o = GetNthOrb(i);
+    SCOPED_TRACE(o.String() + " " + o.Skill.Explanation);
+    const platform::Rect ink = Changed(Pixels{draw(std::vector<Orb>(rows, o)).ReadPixels()}, bare, 400, ScreenHeight);
+    ASSERT_FALSE(ink.Empty());
+    EXPECT_GE(ink.x0, left + margin);
+    EXPECT_LE(ink.x1 - 1, right - margin) << "the rim at " << right;
+    EXPECT_LT(ink.y1 - 1, bottom);
+    widest.push_back(o);
+  }
+  auto width = [](const Orb& o) { return TextBox(GetGennoMinchoFont(16), o.Skill.Explanation).W(); };
+  std::stable_sort(widest.begin(), widest.end(), [&](const Orb& a, const Orb& b) { return width(a) > width(b); });
+  widest.resize(rows);
+  EXPECT_TRUE(test::WritePNG("mission_result_widest_rewards.png", draw(widest)));
+}
+
+// A level-up page learning every art a weapon has: each line keeps inside the
+// window's inner line, 16 pixels clear of it at either side.
+TEST_F(Result, LearnedArtLinesKeepInsideTheWindow) {
+  if (!test::EnsureVideo()) GTEST_SKIP() << "no renderer";
+  const Pixels window{data::LoadImage("UI_PopUpWindow").ReadPixels()};
+  int edge = 0;
+  while (edge < ScreenWidth && window.Alpha(edge, 360) < 255) ++edge;
+  const int left = window.BrightestColumn(360, edge + 3, edge + 12);
+  const int right = window.BrightestColumn(360, ScreenWidth - edge - 12, ScreenWidth - edge - 3);
+  int lowEdge = ScreenHeight - 1;
+  while (lowEdge > 0 && window.Alpha(640, lowEdge) < 255) --lowEdge;
+  const int bottom = window.BrightestRow(640, lowEdge - 11, lowEdge - 2);
+  EXPECT_EQ(left, 287);
+  EXPECT_EQ(right, 992);
+  EXPECT_EQ(bottom, 572);
+  chapInfo[0].orb = {};
+  MissionResultScene s(map.get());
+  s.state = MissionResultSceneLevelUpMessage;
+  auto draw = [&](const std::vector<Art>& arts) {
+    s.levelUpInfo = {LevelUpInfo{state.UnitList[0], Sword, 1, 4, arts}};
+    platform::Image screen = platform::Image::Create(ScreenWidth, ScreenHeight);
+    s.Draw(screen);
+    return screen;
+  };
+  const Pixels bare{draw({}).ReadPixels()};
+  for (int64 a = 0; a < ArmCount; ++a) {
+    std::vector<Art> arts;
+    for (const Art& art : ArtList) {
+      if (art.Arm == static_cast<Arm>(a)) arts.push_back(art);
+    }
+    if (arts.empty()) continue;
+    SCOPED_TRACE(String(static_cast<Arm>(a)));
+    const platform::Rect ink = Changed(Pixels{draw(arts).ReadPixels()}, bare, 340, ScreenHeight);
+    ASSERT_FALSE(ink.Empty());
+    EXPECT_GT(ink.x0, left + 16);
+    EXPECT_LT(ink.x1 - 1, right - 16);
+    EXPECT_LT(ink.y1 - 1, bottom);
   }
 }
 

@@ -1,7 +1,11 @@
 #include "harness/plates.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
+
+#include "battle/statusplate.h"
+#include "shell/font.h"
 
 namespace vs::test {
 
@@ -36,6 +40,28 @@ PlateClearance MeasurePlateClearance(const PlatePixels& drawn, const PlatePixels
   const auto [nx, ny] = ink(32, 191, 0, nameBottom);
   const int lx = ink(32, 60, lowerTop, 48).first;
   return {ny - nameTop, nx - nameLeft, lx - lowerLeft};
+}
+
+double LevelColumn(const PicturePixels& picture, double x, double y, double scale) {
+  const StatusPlateLayout& l = PlateLayout;
+  const int from = l.TextLeft() + TextBox(GetGennoMinchoFont(l.textSize), "LV").W();
+  const int xa = static_cast<int>(std::floor(x + scale * from));
+  const int xb = static_cast<int>(std::ceil(x + scale * l.hpLabelX));
+  const int ya = static_cast<int>(std::ceil(y + scale * 29));
+  const int yb = static_cast<int>(std::floor(y + scale * 45));
+  int dark = 255;
+  for (int py = ya; py < yb; ++py) {
+    for (int px = xa; px < xb; ++px) dark = std::min(dark, picture(px, py));
+  }
+  double sum = 0, weight = 0;
+  for (int py = ya; py < yb; ++py) {
+    for (int px = xa; px < xb; ++px) {
+      const int rise = picture(px, py) - dark;
+      sum += rise * (px + 0.5);
+      weight += rise;
+    }
+  }
+  return weight > 0 ? (sum / weight - x) / scale : -1;
 }
 
 }  // namespace vs::test

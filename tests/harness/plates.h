@@ -22,4 +22,14 @@ using PlatePixels = std::function<int(int x, int y)>;
 // any pixel the texts lift above the bare box.
 PlateClearance MeasurePlateClearance(const PlatePixels& drawn, const PlatePixels& bare);
 
+// A picture's pixel brightness at (x, y) of its own grid.
+using PicturePixels = std::function<int(int x, int y)>;
+
+// Where a plate's level stands, as a plate column: the mean column of its ink,
+// each pixel weighted by how far it rises above the darkest of the level's
+// room (from the end of "LV" to the "HP" label, down the lower well from
+// under its shaded top edge to the accent stripe, rows 29 to 44). The plate
+// is drawn in picture with its top-left corner at (x, y), scaled by scale.
+double LevelColumn(const PicturePixels& picture, double x, double y, double scale = 1);
+
 }  // namespace vs::test
