@@ -4,6 +4,7 @@
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace platform {
@@ -259,6 +260,13 @@ bool InfiniteLoop::Seek(std::int64_t frame) {
 
 // ---- players and the mixer ----
 
+float CutFadeGain(int i) {
+  // Half a cosine: it leaves full gain gently, so the first frames after the
+  // cut move no faster than the music itself.
+  constexpr double kPi = 3.14159265358979323846;
+  return static_cast<float>(0.5 * (1.0 + std::cos(kPi * (i + 1) / (kCutFadeFrames + 1))));
+}
+
 struct PlayerCore {
   std::unique_ptr<AudioStream> stream;
   std::string label;
@@ -266,6 +274,7 @@ struct PlayerCore {
   std::atomic<std::int64_t> played{0};
   std::atomic<bool> playing{false};
   bool closed = false, finished = false, listed = false;
+  int fadeLeft = 0;  // frames of its fade still to mix, once cut by a switch
 };
 
 Player::~Player() = default;
@@ -293,6 +302,7 @@ void Player::Close() {
   if (ctx) lock = std::unique_lock<std::mutex>(ctx->mu_);
   core_->closed = true;
   core_->playing = false;
+  core_->fadeLeft = 0;
   core_->stream.reset();
 }
 
@@ -409,10 +419,16 @@ void AudioContext::Switch(Player* prev, Player& next) {
   }
   std::unique_ptr<AudioStream> dropped;  // freed once the mixer may go on
   std::lock_guard<std::mutex> lock(mu_);
-  if (prev) {
-    prev->core_->closed = true;
-    prev->core_->playing = false;
-    dropped = std::move(prev->core_->stream);
+  if (prev && !prev->core_->closed) {
+    PlayerCore& p = *prev->core_;
+    // A sound being heard fades out in the mixer; one that is silent stops here.
+    if (p.playing && p.listed && p.played > 0 && p.stream) {
+      p.fadeLeft = kCutFadeFrames;
+    } else {
+      dropped = std::move(p.stream);
+    }
+    p.closed = true;
+    p.playing = false;
   }
   StartLocked(next.core_);
 }
@@ -429,27 +445,40 @@ void AudioContext::StartLocked(const std::shared_ptr<PlayerCore>& core) {
 void AudioContext::MixLocked(float* out, int frames) {
   std::fill(out, out + frames * 2, 0.f);
   for (auto& c : active_) {
-    if (!c->playing || !c->stream) continue;
+    const bool fading = c->fadeLeft > 0;
+    if ((!c->playing && !fading) || !c->stream) continue;
     const float vol = c->volume;
+    const int want = fading ? std::min(frames, c->fadeLeft) : frames;
     int done = 0;
-    while (done < frames) {
-      std::int64_t n = c->stream->Read(scratch_.data(), frames - done);
+    while (done < want) {
+      std::int64_t n = c->stream->Read(scratch_.data(), want - done);
       if (n == 0) {
         c->finished = true;
         c->playing = false;
+        c->fadeLeft = 0;
         c->stream.reset();
         break;
       }
       float* o = out + done * 2;
       const float* s = scratch_.data();
-      for (std::int64_t i = 0; i < n * 2; ++i) o[i] += s[i] * vol;
+      if (fading) {
+        for (std::int64_t f = 0; f < n; ++f) {
+          const float gain = CutFadeGain(kCutFadeFrames - c->fadeLeft + static_cast<int>(f));
+          o[2 * f] += s[2 * f] * vol * gain;
+          o[2 * f + 1] += s[2 * f + 1] * vol * gain;
+        }
+        c->fadeLeft -= static_cast<int>(n);
+      } else {
+        for (std::int64_t i = 0; i < n * 2; ++i) o[i] += s[i] * vol;
+      }
       done += static_cast<int>(n);
       c->played += n;
     }
+    if (fading && c->fadeLeft == 0) c->stream.reset();
   }
-  // Ended and closed sounds leave; paused ones stay for their next Play.
+  // Ended and closed sounds leave once faded; paused ones stay for their next Play.
   auto gone = [](const std::shared_ptr<PlayerCore>& c) {
-    if (c->finished || c->closed) {
+    if (c->finished || (c->closed && c->fadeLeft == 0)) {
       c->listed = false;
       return true;
     }

@@ -60,6 +60,12 @@ class InfiniteLoop final : public AudioStream {
 class AudioContext;
 struct PlayerCore;
 
+// A sound cut by a switch fades out over its next 220 frames (5 ms at
+// 44,100 Hz), gain CutFadeGain(i) on its i-th frame: shorter than one mix pass,
+// long enough that the step down is no larger than the music's own steps.
+inline constexpr int kCutFadeFrames = 220;
+float CutFadeGain(int i);
+
 // One sound on an output. Dropping the handle does not stop a started sound:
 // the output keeps it until it ends or is closed.
 class Player {
@@ -112,8 +118,10 @@ class AudioContext : public std::enable_shared_from_this<AudioContext> {
   // it has its frames ready.
   std::shared_ptr<Player> NewPlayer(std::unique_ptr<AudioStream> stream, std::string label, bool readAhead = false);
 
-  // Closes prev and starts next in one step: every mix pass plays one or the
-  // other, never neither nor both. prev may be null or already closed.
+  // Closes prev and starts next in one step: the next pass plays next from its
+  // first frame, and of prev, when it was being heard, only its fade over the
+  // first kCutFadeFrames frames, so it is never cut off mid-wave. prev may be
+  // null or already closed.
   void Switch(Player* prev, Player& next);
 
   // Closes the device; later players are refused, running ones stop.

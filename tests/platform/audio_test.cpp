@@ -143,27 +143,58 @@ TEST(Mixer, PausedPlayersHoldTheirPlaceAndClosedOnesStop) {
 }
 
 // A switch closes the old player and starts the new one under one lock: the
-// next pass plays the new one from its first frame and nothing of the old.
+// next pass plays the new one from its first frame, and of the old one, when
+// it was being heard, only its fade.
 TEST(Mixer, SwitchHandsTheOutputFromOnePlayerToTheNextInOneStep) {
-  enum class Prev { Playing, Paused, Closed, None, OtherOutput };
-  const std::pair<const char*, Prev> cases[] = {{"playing", Prev::Playing}, {"paused", Prev::Paused},
-                                                {"closed", Prev::Closed},   {"none", Prev::None},
-                                                {"on another output", Prev::OtherOutput}};
-  for (const auto& [what, state] : cases) {
-    SCOPED_TRACE(what);
+  enum class Prev { Playing, Paused, Closed, None, OtherOutput, NotYetHeard, SwitchedTwice };
+  struct Case {
+    const char* what;
+    Prev prev;
+    int piece;  // frames per Render after the switch
+  };
+  const Case cases[] = {{"playing", Prev::Playing, 3000},
+                        {"playing, mixed in pieces smaller than the fade", Prev::Playing, 97},
+                        {"paused", Prev::Paused, 3000},
+                        {"closed", Prev::Closed, 3000},
+                        {"none", Prev::None, 3000},
+                        {"on another output", Prev::OtherOutput, 3000},
+                        {"started but not mixed yet", Prev::NotYetHeard, 3000},
+                        {"switched on again before a pass: the one heard fades", Prev::SwitchedTwice, 3000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     auto ctx = AudioContext::CreateOffline(44100), other = AudioContext::CreateOffline(44100);
-    auto prev = (state == Prev::OtherOutput ? other : ctx)->NewPlayer(std::make_unique<RampStream>(100000, 0.5f), "prev");
-    prev->Play();
+    auto prev = (c.prev == Prev::OtherOutput ? other : ctx)->NewPlayer(std::make_unique<RampStream>(100000, 0.5f), "prev");
     std::vector<float> out(3000 * 2);
-    ctx->Render(out.data(), 100);
-    if (state == Prev::Paused) prev->Pause();
-    if (state == Prev::Closed || state == Prev::None) prev->Close();
+    if (c.prev != Prev::NotYetHeard) {
+      prev->Play();
+      ctx->Render(out.data(), 100);
+    }
+    prev->SetVolume(0.5);
+    if (c.prev == Prev::Paused) prev->Pause();
+    if (c.prev == Prev::Closed || c.prev == Prev::None) prev->Close();
     auto next = ctx->NewPlayer(std::make_unique<RampStream>(100000, 0.25f), "next");
-    ctx->Switch(state == Prev::None ? nullptr : prev.get(), *next);
-    ctx->Render(out.data(), 3000);
+    if (c.prev == Prev::NotYetHeard) {
+      prev->Play();
+    } else if (c.prev == Prev::SwitchedTwice) {
+      auto between = ctx->NewPlayer(std::make_unique<RampStream>(100000, 0.125f), "between");
+      ctx->Switch(prev.get(), *between);
+      ctx->Switch(between.get(), *next);
+      EXPECT_FALSE(between->IsPlaying());
+    }
+    if (c.prev != Prev::SwitchedTwice) ctx->Switch(c.prev == Prev::None ? nullptr : prev.get(), *next);
+    EXPECT_FALSE(prev->IsPlaying());
+    for (int at = 0; at < 3000; at += c.piece) ctx->Render(out.data() + at * 2, std::min(c.piece, 3000 - at));
+    const bool fades = c.prev == Prev::Playing || c.prev == Prev::SwitchedTwice;
     for (int i = 0; i < 3000; ++i) {
-      ASSERT_EQ(out[static_cast<std::size_t>(2 * i)], static_cast<float>(i)) << "frame " << i;
-      ASSERT_EQ(out[static_cast<std::size_t>(2 * i + 1)], 0.25f) << "frame " << i;
+      float left = static_cast<float>(i), right = 0.25f;
+      if (fades && i < platform::kCutFadeFrames) {
+        // The old one went on from frame 100, at its own volume times the fade.
+        const float gain = platform::CutFadeGain(i);
+        left = 0.f + static_cast<float>(100 + i) * 0.5f * gain + left;
+        right = 0.f + 0.5f * 0.5f * gain + right;
+      }
+      ASSERT_EQ(out[static_cast<std::size_t>(2 * i)], left) << "frame " << i;
+      ASSERT_EQ(out[static_cast<std::size_t>(2 * i + 1)], right) << "frame " << i;
     }
     auto held = ctx->Players();
     ASSERT_EQ(held.size(), 1u);

@@ -175,11 +175,12 @@ TEST_F(Settings, MusicRaisedFromSilenceStartsTheTrackAgain) {
   EXPECT_NE(second, first);
   EXPECT_EQ(NowPlaying, BgmTitle.FileName);
   EXPECT_NEAR(second->Volume(), BgmTitle.Volume / 100.0 * 0.01, 1e-6);
-  ctx->Render(buf.data(), 1);  // closed players leave the output on its next mix
+  // The closed track leaves the output once its fade has been mixed.
+  ctx->Render(buf.data(), platform::kCutFadeFrames);
   auto players = ctx->Players();
   ASSERT_EQ(players.size(), 1u);
   EXPECT_EQ(players[0].label, BgmTitle.FileName);
-  EXPECT_EQ(players[0].played, 1);  // from its beginning
+  EXPECT_EQ(players[0].played, platform::kCutFadeFrames);  // from its beginning
 }
 
 TEST_F(Settings, RowsWrapBothWays) {

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -299,8 +300,9 @@ std::optional<platform::Bytes> WatchedSource(std::string_view path) {
 
 // Around a change of track the output plays the old track up to its cut and
 // the new one from its first frame, with nothing between: a pass mixed while
-// the next file is being opened still plays the old track, and the volumes
-// are the tables' times the setting, frame for frame.
+// the next file is being opened still plays the old track, which then fades
+// out under the first frames of the next; the volumes are the tables' times
+// the setting, frame for frame.
 TEST_F(AudioTest, ChangingTracksLeavesNoSilentPassBetweenThem) {
   enum class Old { Playing, Paused, Stopped };
   struct Case {
@@ -345,11 +347,17 @@ TEST_F(AudioTest, ChangingTracksLeavesNoSilentPassBetweenThem) {
 
     // What the player should hear, pass by pass.
     std::vector<float> want(out.size(), 0.f);
-    const auto from = DecodeHead(c.from, (kBefore + 1) * kPass), to = DecodeHead(c.to, kAfter * kPass);
+    const auto from = DecodeHead(c.from, (kBefore + 2) * kPass), to = DecodeHead(c.to, kAfter * kPass);
     const int fromPasses = c.old == Old::Playing ? kBefore + 1 : kBefore;
     for (std::size_t i = 0; i < static_cast<std::size_t>(fromPasses) * kPass * 2; ++i) want[i] = 0.f + from[i] * vol(c.from);
     if (!c.missing) {
-      for (std::size_t i = 0; i < to.size(); ++i) want[(kBefore + 1) * kPass * 2 + i] = 0.f + to[i] * vol(c.to);
+      const std::size_t cut = (kBefore + 1) * kPass * 2;
+      if (c.old == Old::Playing) {
+        // The old track's fade, under the first frames of the next.
+        for (std::size_t i = 0; i < platform::kCutFadeFrames * 2; ++i)
+          want[cut + i] = 0.f + from[cut + i] * vol(c.from) * platform::CutFadeGain(static_cast<int>(i / 2));
+      }
+      for (std::size_t i = 0; i < to.size(); ++i) want[cut + i] += to[i] * vol(c.to);
     }
     if (c.old == Old::Playing) {
       ASSERT_TRUE(std::any_of(want.begin() + kBefore * kPass * 2, want.begin() + (kBefore + 1) * kPass * 2,
@@ -382,6 +390,132 @@ TEST_F(AudioTest, ChangingTracksLeavesNoSilentPassBetweenThem) {
     CloseAudio();
   }
 }
+
+// The largest step between neighbouring frames of either channel in [from, to).
+float LargestStep(const Decoded& d, std::int64_t from, std::int64_t to) {
+  float step = 0;
+  for (std::int64_t f = std::max<std::int64_t>(from, 1); f < to; ++f)
+    for (int ch = 0; ch < 2; ++ch)
+      step = std::max(step, std::fabs(d.pcm[static_cast<std::size_t>(f * 2 + ch)] - d.pcm[static_cast<std::size_t>((f - 1) * 2 + ch)]));
+  return step;
+}
+
+// Chapter 1's battle starts at a loud point of WildRoad: where a cut would
+// drop straight to Conflict's silent first frame, the old track fades out
+// under Conflict's start, inside the pass that starts it, frame for frame as
+// the decoded files and the fade say; the new track starts at once all the same.
+TEST_F(AudioTest, AChangeAtALoudPointFadesTheOldTrackOutInsteadOfCuttingIt) {
+  static_assert(platform::kCutFadeFrames < kPass, "the fade ends inside the pass that starts the next track");
+  const SoundInfo from = BgmList[3], to = BgmList[8];
+  ASSERT_EQ(from.FileName, "WildRoad");
+  ASSERT_EQ(to.FileName, "Conflict");
+  const Decoded d = DecodeAll(SoundPath(from));
+  const std::int64_t end = from.LoopStart + from.LoopLength;
+  ASSERT_GE(d.frames, end);
+  const float own = LargestStep(d, 1, end);
+  // The loudest pass boundary of its first time through.
+  std::int64_t cut = 0;
+  float loud = 0;
+  for (std::int64_t b = kPass; b + kPass < end; b += kPass)
+    for (int ch = 0; ch < 2; ++ch)
+      if (std::fabs(d.pcm[static_cast<std::size_t>((b - 1) * 2 + ch)]) > loud) {
+        loud = std::fabs(d.pcm[static_cast<std::size_t>((b - 1) * 2 + ch)]);
+        cut = b;
+      }
+  ASSERT_GT(loud, 2 * own) << "a cut there would step down by more than twice the track's own largest step";
+
+  conf.VolBgm = 100;
+  const float vFrom = static_cast<float>(from.Volume / 100.0), vTo = static_cast<float>(to.Volume / 100.0);
+  constexpr int kAfter = 3;
+  std::vector<float> out(static_cast<std::size_t>(cut + kAfter * kPass) * 2, -1.f);
+  ChangeBgmbyName(from.FileName);
+  for (std::int64_t f = 0; f < cut; f += kPass) ctx->Render(out.data() + f * 2, kPass);
+  ChangeBgmbyName(to.FileName);
+  ASSERT_EQ(NowPlaying, to.FileName);
+  for (int p = 0; p < kAfter; ++p) ctx->Render(out.data() + (cut + p * kPass) * 2, kPass);
+
+  const auto head = DecodeHead(to, kAfter * kPass);
+  std::vector<float> want(out.size());
+  for (std::size_t i = 0; i < static_cast<std::size_t>(cut) * 2; ++i) want[i] = 0.f + d.pcm[i] * vFrom;
+  for (std::size_t i = 0; i < head.size(); ++i) {
+    const std::size_t at = static_cast<std::size_t>(cut) * 2 + i;
+    const int f = static_cast<int>(i / 2);
+    want[at] = f < platform::kCutFadeFrames ? 0.f + d.pcm[at] * vFrom * platform::CutFadeGain(f) : 0.f;
+    want[at] += head[i] * vTo;
+  }
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    ASSERT_EQ(out[i], want[i]) << "frame " << static_cast<std::int64_t>(i / 2) - cut << " from the cut, channel " << i % 2;
+  }
+  // What is heard steps down no faster than WildRoad itself ever does.
+  float step = 0;
+  for (std::int64_t f = cut; f <= cut + platform::kCutFadeFrames; ++f)
+    for (int ch = 0; ch < 2; ++ch)
+      step = std::max(step, std::fabs(out[static_cast<std::size_t>(f * 2 + ch)] - out[static_cast<std::size_t>((f - 1) * 2 + ch)]));
+  EXPECT_LE(step, own * vFrom);
+  std::printf("WildRoad to Conflict at frame %lld: a cut steps %.0f LSB, the fade %.0f LSB; WildRoad's own largest step %.0f LSB\n",
+              static_cast<long long>(cut), loud * vFrom * 32767, step * 32767, own * vFrom * 32767);
+}
+
+class TrackCut : public ::testing::TestWithParam<SoundInfo> {};
+
+// Wherever a change catches a track, at any frame its loop can stand at, its
+// fade steps down no faster than the track itself ever moves (to within half
+// a step of the 16-bit output, which no one can hear). The next track's own
+// first frames play over it unchanged.
+TEST_P(TrackCut, FadesOutNoFasterThanTheTrackItselfMoves) {
+  const SoundInfo s = GetParam();
+  Decoded d = DecodeAll(SoundPath(s));
+  const std::int64_t start = s.LoopStart, end = s.LoopStart + s.LoopLength;
+  ASSERT_GE(d.frames, end);
+  // The frame heard at position p of the endless loop.
+  auto at = [&](std::int64_t p, int ch) {
+    if (p >= end) p = start + (p - end);
+    return d.pcm[static_cast<std::size_t>(p * 2 + ch)];
+  };
+  const double lsb = s.Volume / 100.0 * 32767;  // at the setting's full volume
+  double own = LargestStep(d, 1, end);
+  for (int ch = 0; ch < 2; ++ch) own = std::max<double>(own, std::fabs(at(end, ch) - at(end - 1, ch)));
+  own *= lsb;
+
+  constexpr int kN = platform::kCutFadeFrames;
+  // gain[i + 1] is the fade's gain on its i-th frame: full before it, silence after.
+  std::vector<double> gain(kN + 2);
+  gain[0] = 1;
+  for (int i = 0; i < kN; ++i) gain[static_cast<std::size_t>(i + 1)] = platform::CutFadeGain(i);
+  gain[kN + 1] = 0;
+  double fall = 0;  // the most the gain drops from one frame to the next
+  for (std::size_t i = 1; i < gain.size(); ++i) fall = std::max(fall, gain[i - 1] - gain[i]);
+
+  // A cut at position k (k - 1 was the last frame heard at full gain) makes
+  // the step into position p = k + i of |x(p) g_i - x(p - 1) g_(i - 1)|. It is
+  // never more than |x(p) - x(p - 1)| + |x(p - 1)| * fall, so only the few
+  // positions where that bound passes the largest step found so far need
+  // every i tried.
+  const double limit = own + 0.5;
+  double worst = 0, hard = 0;
+  for (std::int64_t p = 1; p <= end + kN; ++p) {
+    for (int ch = 0; ch < 2; ++ch) {
+      const double a = at(p, ch), b = at(p - 1, ch);
+      if (p <= end) hard = std::max(hard, std::fabs(b) * lsb);  // a cut at p that drops to silence
+      if ((std::fabs(a - b) + std::fabs(b) * fall) * lsb <= worst) continue;
+      for (std::int64_t i = std::max<std::int64_t>(0, p - end); i <= std::min<std::int64_t>(kN, p - 1); ++i) {
+        const double g = gain[static_cast<std::size_t>(i + 1)], before = gain[static_cast<std::size_t>(i)];
+        const double step = std::fabs(a * g - b * before) * lsb;
+        if (step > worst) worst = step;
+        if (step > limit) {
+          ADD_FAILURE() << "a cut at frame " << p - i << " steps " << step << " LSB at its frame " << i
+                        << "; the track's own largest step is " << own << " LSB";
+          return;
+        }
+      }
+    }
+  }
+  std::printf("%s: own largest step %.0f LSB; at a cut %.0f LSB (%.2fx) before the fade, %.1f LSB (%.4fx) with it\n",
+              std::string(s.FileName).c_str(), own, hard, hard / own, worst, worst / own);
+}
+
+INSTANTIATE_TEST_SUITE_P(Music, TrackCut, ::testing::ValuesIn(BgmList),
+                         [](const ::testing::TestParamInfo<SoundInfo>& i) { return std::string(i.param.FileName); });
 
 class TrackSeam : public ::testing::TestWithParam<SoundInfo> {};
 
