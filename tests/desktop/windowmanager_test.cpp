@@ -94,26 +94,6 @@ TEST_F(WindowManagers, AFreelyResizedWindowFollowsSixteenByNine) {
 }
 
 
-// The settings screen's window row, at its place in the game's picture.
-std::vector<std::uint8_t> WindowRow(const Shot& s) { return s.Part(380, 228, 800, 266); }
-
-// From the title (no save: the first entry chosen) to the settings screen's window row.
-void OpenWindowRow(const Desktop& d, GameWindow& game) {
-  game.Settled();
-  d.Key(XK_Down);
-  d.Key(XK_Down);
-  d.Key(XK_z);
-  game.Settled();
-  d.Key(XK_Down);
-  d.Key(XK_Down);
-}
-
-bool SizeIs(const Desktop& d, Window w, int width, int height) {
-  int x = 0, y = 0;
-  d.Size(w, x, y);
-  return x == width && y == height;
-}
-
 // The row and its toggle follow the window's state whoever changed it: the
 // game's own fullscreen ended by the window manager, and one the window
 // manager made itself.
@@ -172,6 +152,64 @@ TEST_F(WindowManagers, TheSettingsRowAndItsToggleFollowTheWindowWhoeverChangedIt
   EXPECT_TRUE(WaitFor([&] { return !desktop.HasState(w, "_NET_WM_STATE_FULLSCREEN") && SizeIs(desktop, w, 1280, 720); }, 20))
       << "the first press did not leave a fullscreen the window manager made";
   EXPECT_TRUE(WindowRow(game.Settled()) == rowDefault);
+}
+
+// Leaving fullscreen on a screen too narrow for the default window and its
+// frame: one size request, the fitted one, sent with the leaving.
+TEST_F(WindowManagers, LeavingFullscreenOnANarrowScreenTakesOneRequest) {
+  const std::pair<int, int> screens[] = {{1280, 800}, {1280, 1024}, {1280, 720}};
+  for (const auto& [sw, sh] : screens) {
+    const std::string what = std::to_string(sw) + "x" + std::to_string(sh);
+    SCOPED_TRACE(what);
+    Desktop desktop(sw, sh);
+    ASSERT_TRUE(desktop.Ready()) << "no virtual display with openbox";
+    GameWindow game(desktop, dir.Path());
+    ASSERT_NE(game.Id(), 0u) << "the game's window never appeared";
+    const Window w = game.Id();
+    OpenWindowRow(desktop, game);
+    desktop.Key(XK_Right);
+    ASSERT_TRUE(WaitFor([&] { return desktop.HasState(w, "_NET_WM_STATE_FULLSCREEN") && SizeIs(desktop, w, sw, sh); }, 20))
+        << "the game's fullscreen was not granted";
+    game.Settled();
+    SizeRequests requests(desktop, w);
+    ASSERT_TRUE(requests.Ready()) << "the display records no requests";
+    desktop.Key(XK_Right);
+    const Shot shot = game.Settled(60, 3000);
+    Save(shot, "fullscreen left on a " + what + " screen");
+    EXPECT_FALSE(desktop.HasState(w, "_NET_WM_STATE_FULLSCREEN"));
+    EXPECT_EQ(requests.Count(), 1) << "size requests for leaving fullscreen";
+    EXPECT_EQ(shot.w, WidthForHeight(shot.h)) << "not 16:9: " << shot.w << "x" << shot.h;
+    ExpectLetterboxed(shot, "fullscreen left on a " + what + " screen");
+    ExpectInsideUsableArea(desktop, w, "fullscreen left on a " + what + " screen");
+  }
+}
+
+// Two presses of the row before the desktop answers the first: the second
+// acts on the state the first asked for, so fullscreen is left and entered
+// again, not left twice.
+TEST_F(WindowManagers, ASecondPressBeforeTheAnswerActsOnTheStateAlreadyAskedFor) {
+  Desktop desktop(1920, 1200, WindowManager::LateManager);
+  ASSERT_TRUE(desktop.Ready()) << "no virtual display with the test's window manager";
+  GameWindow game(desktop, dir.Path());
+  ASSERT_NE(game.Id(), 0u) << "the game's window never appeared";
+  const Window w = game.Id();
+  OpenWindowRow(desktop, game);
+  const auto rowWindowed = WindowRow(game.Settled(60, 3000));
+  desktop.Key(XK_Right);
+  ASSERT_TRUE(WaitFor([&] { return desktop.HasState(w, "_NET_WM_STATE_FULLSCREEN") && SizeIs(desktop, w, 1920, 1200); }, 20))
+      << "the game's fullscreen was not granted";
+  const auto rowFullscreen = WindowRow(game.Settled(60, 3000));
+  ASSERT_FALSE(rowFullscreen == rowWindowed);
+  SizeRequests requests(desktop, w);
+  ASSERT_TRUE(requests.Ready()) << "the display records no requests";
+  // Both within the 150 ms the window manager takes to answer.
+  desktop.Key(XK_Right, 30);
+  desktop.Key(XK_Right, 30);
+  const Shot shot = game.Settled(60, 3000);
+  EXPECT_TRUE(desktop.HasState(w, "_NET_WM_STATE_FULLSCREEN")) << "the second press left fullscreen again";
+  EXPECT_TRUE(SizeIs(desktop, w, 1920, 1200));
+  EXPECT_TRUE(WindowRow(shot) == rowFullscreen) << "the row does not read フルスクリーン";
+  EXPECT_LE(requests.Count(), 1) << "size requests for leaving once";
 }
 
 // A tiler that keeps the window in its tile, refuses every request and sets
