@@ -117,7 +117,7 @@ TEST_F(Placement, AWindowResizedWhereItStandsIsKeptWholeInsideTheUsableArea) {
     GameWindow game(desktop, dir.Path());
     ASSERT_NE(game.Id(), 0u) << "the game's window never appeared";
     game.Settled();
-    SizeRequests requests(desktop, game.Id());
+    RequestRecord requests(desktop.Name(), game.Id());
     ASSERT_TRUE(requests.Ready()) << "the display records no requests";
     c.act(desktop, game.Id());
     const Shot shot = game.Settled(60, 3000);
@@ -231,7 +231,7 @@ TEST_F(Placement, AnIdleGameAsksTheDisplayNothing) {
   ASSERT_NE(game.Id(), 0u) << "the game's window never appeared";
   const Window w = game.Id();
   game.Settled();
-  SizeRequests record(desktop, w);
+  RequestRecord record(desktop.Name(), w);
   ASSERT_TRUE(record.Ready()) << "the display records no requests";
   auto idle = [&](const char* what) {
     game.Settled();

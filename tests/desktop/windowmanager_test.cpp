@@ -49,7 +49,7 @@ TEST_F(WindowManagers, AWindowTheDesktopShapesShowsTheWholePictureCentred) {
     ASSERT_NE(game.Id(), 0u) << "the game's window never appeared";
     ExpectLetterboxed(game.Settled(), std::string(c.name) + ", before");
 
-    SizeRequests requests(desktop, game.Id());
+    RequestRecord requests(desktop.Name(), game.Id());
     ASSERT_TRUE(requests.Ready()) << "the display records no requests";
     c.act(desktop, game.Id());
     int w = 0, h = 0;
@@ -76,7 +76,7 @@ TEST_F(WindowManagers, AFreelyResizedWindowFollowsSixteenByNine) {
   ASSERT_NE(game.Id(), 0u) << "the game's window never appeared";
   ExpectLetterboxed(game.Settled(), "at first");
 
-  SizeRequests requests(desktop, game.Id());
+  RequestRecord requests(desktop.Name(), game.Id());
   ASSERT_TRUE(requests.Ready()) << "the display records no requests";
   desktop.Resize(game.Id(), 1000, 700);
   Shot shot = game.Settled();
@@ -123,7 +123,7 @@ TEST_F(WindowManagers, TheSettingsRowAndItsToggleFollowTheWindowWhoeverChangedIt
   EXPECT_EQ(shot.h, 720);
   EXPECT_TRUE(WindowRow(shot) == rowDefault) << "the row does not read デフォルト（1280 × 720） once the window manager ended fullscreen";
 
-  SizeRequests requests(desktop, w);
+  RequestRecord requests(desktop.Name(), w);
   ASSERT_TRUE(requests.Ready()) << "the display records no requests";
   desktop.Resize(w, 523, 645);
   shot = game.Settled();
@@ -171,7 +171,7 @@ TEST_F(WindowManagers, LeavingFullscreenOnANarrowScreenTakesOneRequest) {
     ASSERT_TRUE(WaitFor([&] { return desktop.HasState(w, "_NET_WM_STATE_FULLSCREEN") && SizeIs(desktop, w, sw, sh); }, 20))
         << "the game's fullscreen was not granted";
     game.Settled();
-    SizeRequests requests(desktop, w);
+    RequestRecord requests(desktop.Name(), w);
     ASSERT_TRUE(requests.Ready()) << "the display records no requests";
     desktop.Key(XK_Right);
     const Shot shot = game.Settled(60, 3000);
@@ -200,7 +200,7 @@ TEST_F(WindowManagers, ASecondPressBeforeTheAnswerActsOnTheStateAlreadyAskedFor)
       << "the game's fullscreen was not granted";
   const auto rowFullscreen = WindowRow(game.Settled(60, 3000));
   ASSERT_FALSE(rowFullscreen == rowWindowed);
-  SizeRequests requests(desktop, w);
+  RequestRecord requests(desktop.Name(), w);
   ASSERT_TRUE(requests.Ready()) << "the display records no requests";
   // Both within the 150 ms the window manager takes to answer.
   desktop.Key(XK_Right, 30);
@@ -225,7 +225,7 @@ TEST_F(WindowManagers, ATilerThatRefusesEverythingGetsOneRequestAChangeAndAPictu
   ExpectLetterboxed(shot, "in its tile");
   EXPECT_EQ(shot.w, 960);
   // Counted from here: start-up asks for its first size of its own.
-  SizeRequests requests(desktop, w);
+  RequestRecord requests(desktop.Name(), w);
   ASSERT_TRUE(requests.Ready()) << "the display records no requests";
 
   desktop.Resize(w, 1000, 700);  // the tiler gives it another tile
@@ -257,7 +257,7 @@ TEST_F(WindowManagers, ALateGrantCountsAsAGrant) {
   ASSERT_NE(game.Id(), 0u) << "the game's window never appeared";
   const Window w = game.Id();
   ExpectLetterboxed(game.Settled(), "at first");
-  SizeRequests requests(desktop, w);
+  RequestRecord requests(desktop.Name(), w);
   ASSERT_TRUE(requests.Ready()) << "the display records no requests";
   desktop.Resize(w, 1000, 700);
   Shot shot = game.Settled(60, 3000);
@@ -277,7 +277,7 @@ TEST_F(WindowManagers, AWindowDraggedPastTheScreenComesBackInsideIt) {
   ASSERT_NE(game.Id(), 0u) << "the game's window never appeared";
   const Window w = game.Id();
   game.Settled();
-  SizeRequests requests(desktop, w);
+  RequestRecord requests(desktop.Name(), w);
   ASSERT_TRUE(requests.Ready()) << "the display records no requests";
   desktop.Resize(w, 1900, 1150, 0, 0);
   Shot shot = game.Settled(60, 3000);
