@@ -510,7 +510,10 @@ class Desktop {
 // window manager takes it out of the usable area.
 class Panel {
  public:
+  // No panel at all for height 0.
   Panel(const Desktop& d, int height) : d_(d) {
+    ready_ = height <= 0;
+    if (ready_) return;
     Display* x = d.X();
     const int w = d.Width(), top = d.Height() - height;
     window_ = XCreateSimpleWindow(x, d.Root(), 0, top, static_cast<unsigned>(w), static_cast<unsigned>(height), 0, 0,
@@ -543,6 +546,7 @@ class Panel {
         20);
   }
   ~Panel() {
+    if (!window_) return;
     XDestroyWindow(d_.X(), window_);
     XFlush(d_.X());
   }

@@ -66,11 +66,8 @@ TEST_F(Placement, TheWindowStartsCentredInTheUsableAreaBesideAPanel) {
     SCOPED_TRACE(c.name);
     Desktop desktop(c.screenW, c.screenH, c.wm, dir.Path());
     ASSERT_TRUE(desktop.Ready()) << "no virtual display with " << Name(c.wm);
-    std::unique_ptr<Panel> panel;
-    if (c.panel > 0) {
-      panel = std::make_unique<Panel>(desktop, c.panel);
-      ASSERT_TRUE(panel->Ready()) << "the window manager did not take the panel out of the usable area";
-    }
+    const Panel panel(desktop, c.panel);
+    ASSERT_TRUE(panel.Ready()) << "the window manager did not take the panel out of the usable area";
     GameWindow game(desktop, dir.Path());
     ASSERT_NE(game.Id(), 0u) << "the game's window never appeared";
     const Shot shot = game.Settled();
@@ -109,11 +106,8 @@ TEST_F(Placement, AWindowResizedWhereItStandsIsKeptWholeInsideTheUsableArea) {
     SCOPED_TRACE(c.name);
     Desktop desktop(1920, 1080, c.wm, dir.Path());
     ASSERT_TRUE(desktop.Ready()) << "no virtual display with " << Name(c.wm);
-    std::unique_ptr<Panel> panel;
-    if (c.panel > 0) {
-      panel = std::make_unique<Panel>(desktop, c.panel);
-      ASSERT_TRUE(panel->Ready()) << "the window manager did not take the panel out of the usable area";
-    }
+    const Panel panel(desktop, c.panel);
+    ASSERT_TRUE(panel.Ready()) << "the window manager did not take the panel out of the usable area";
     GameWindow game(desktop, dir.Path());
     ASSERT_NE(game.Id(), 0u) << "the game's window never appeared";
     game.Settled();
