@@ -1,7 +1,9 @@
 // How long a window request holds the game's frame thread under a real window
 // manager (openbox, started here on the display): the game's own requests
 // against SDL's SDL_SetWindowSize, for a size the window manager grants and
-// for one it refuses (a maximised window).
+// for one it refuses (a maximised window). Then the game itself at idle on
+// its title, free and maximised: the X requests it makes that wait for a
+// reply, per second (goal: none).
 #include <SDL.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -18,6 +20,13 @@
 #include "platform/desktop.h"
 #include "platform/image.h"
 
+#ifdef VS_HAVE_XRECORD
+#include <sys/wait.h>
+
+#include <filesystem>
+
+#include "desktop/xrecord.h"
+#endif
 #ifdef VS_HAVE_X11
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
@@ -64,6 +73,90 @@ void Maximise(SDL_Window* w, bool on) {
 }
 #else
 void Maximise(SDL_Window*, bool) {}
+#endif
+
+#ifdef VS_HAVE_XRECORD
+// The top-level window of a process, by the window manager's list.
+Window ClientOf(Display* d, pid_t pid) {
+  auto property = [&](Window w, const char* name, Atom type) {
+    std::vector<unsigned long> out;
+    Atom actual = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, w, XInternAtom(d, name, False), 0, 1024, False, type, &actual, &format, &count, &after,
+                           &data) == Success &&
+        data && format == 32) {
+      auto* v = reinterpret_cast<unsigned long*>(data);
+      out.assign(v, v + count);
+    }
+    if (data) XFree(data);
+    return out;
+  };
+  for (unsigned long w : property(DefaultRootWindow(d), "_NET_CLIENT_LIST", XA_WINDOW)) {
+    auto pids = property(w, "_NET_WM_PID", XA_CARDINAL);
+    if (pids.size() == 1 && static_cast<pid_t>(pids[0]) == pid) return w;
+  }
+  return 0;
+}
+
+// The game binary on this display at its title: replies it waited for per second.
+void IdleGame() {
+  const std::string data = std::filesystem::temp_directory_path() / ("bench_window_" + std::to_string(getpid()));
+  std::filesystem::create_directories(data);
+  std::fflush(stdout);  // the child must not print what is buffered here
+  const pid_t game = fork();
+  if (game == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (!freopen("/dev/null", "w", stdout) || !freopen("/dev/null", "w", stderr) || chdir(data.c_str()) != 0) _exit(126);
+    setenv("XDG_DATA_HOME", data.c_str(), 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    execl(VS_GAME_BINARY, VS_GAME_BINARY, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  Display* d = XOpenDisplay(nullptr);
+  Window w = 0;
+  for (int i = 0; d && i < 600 && !w; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    w = ClientOf(d, game);
+  }
+  if (!w) {
+    std::printf("the game's window never appeared\n");
+  } else {
+    // The title's fade-in, then nothing changes.
+    std::this_thread::sleep_for(std::chrono::seconds(6));
+    const char* name = DisplayString(d);
+    auto idle = [&](const char* what, int seconds) {
+      vs::desk::RequestRecord record(name, w);
+      if (!record.Ready()) {
+        std::printf("  %s: the display records nothing\n", what);
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::seconds(seconds));
+      std::printf("  %s: %.1f per second over %d s (%s)\n", what, record.Replies() / static_cast<double>(seconds),
+                  seconds, record.RepliedTo().c_str());
+    };
+    std::printf("X requests of the idle game that waited for a reply:\n");
+    idle("title", 10);
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = XInternAtom(d, "_NET_WM_STATE", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = 1;
+    e.xclient.data.l[1] = static_cast<long>(XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_VERT", False));
+    e.xclient.data.l[2] = static_cast<long>(XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+    e.xclient.data.l[3] = 2;
+    XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    XFlush(d);
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    idle("title, maximised", 10);
+  }
+  if (d) XCloseDisplay(d);
+  kill(game, SIGTERM);
+  waitpid(game, nullptr, 0);
+  std::filesystem::remove_all(data);
+}
 #endif
 
 struct Figures {
@@ -115,6 +208,9 @@ int main() {
   std::printf("  refused (maximised): game %.3f / %.3f, SDL_SetWindowSize %.3f / %.3f\n", refusedGame.median,
               refusedGame.worst, refusedSdl.median, refusedSdl.worst);
   platform::ShutdownVideo();
+#ifdef VS_HAVE_XRECORD
+  IdleGame();
+#endif
   kill(wm, SIGTERM);
   return 0;
 }

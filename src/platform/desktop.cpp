@@ -1,15 +1,17 @@
 // The window as the desktop has it. SDL 2.26 on X11 waits up to 100 ms after
-// a size request and then keeps the size it asked for, granted or not, and
-// keeps its fullscreen flag after the window manager drops the state: so the
-// game makes its requests to X itself, never waits for them, and reads the
-// window's size and state back from X whenever an event says they may have
-// changed. SDL's own size follows the configure events, as the renderer needs.
+// a size request and then keeps the size it asked for, granted or not, keeps
+// its fullscreen flag after the window manager drops the state, and reads the
+// desktop's usable area with a round trip on every call: so the game makes its
+// requests to X itself, never waits for them, and reads the window's state and
+// the usable area back from X only when an event says they may have changed.
+// SDL's own size follows the configure events, as the renderer needs.
 #include "platform/desktop.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "platform/video_internal.h"
@@ -28,33 +30,41 @@ constexpr Uint64 PatienceMs = 1000;
 
 struct X11Window {
   Display* display = nullptr;  // none: not an X11 window (or no window)
-  ::Window window = 0;
+  ::Window window = 0, root = 0;
   Atom state = 0, fullscreen = 0, maxVert = 0, maxHorz = 0, frameExtents = 0;
+  Atom workArea = 0, currentDesktop = 0, wmCheck = 0;
 };
 
 X11Window x11;
 WindowState state;
 bool stateStale = true;
-bool mapped = false;  // read with the state: map events make it stale
-struct Frame {
-  long left = 0, right = 0, top = 0, bottom = 0;
-} frame;
+
+// The running window manager's check window (EWMH), 0 while none runs.
+::Window wmCheckWindow = 0;
+bool wmStale = true;
+
+// The desktop's usable area as a whole (the current desktop's entry of
+// _NET_WORKAREA); empty when the desktop gives none.
+ScreenRect workArea;
+bool workAreaStale = true;
 
 // The game's last request: the X serial it went out with and when.
 bool requestOpen = false;
 unsigned long requestSerial = 0;
 Uint64 requestTicks = 0;
+// The fullscreen state the game asked for, while that request is open.
+std::optional<bool> fullscreenAsked;
 
 SDL_Window* TheWindow() { return internal::Window(); }
 
-// A 32-bit property of the window as a list; empty when absent.
+// A 32-bit property as a list; nothing when absent.
 template <typename F>
-void ReadProperty(Atom name, Atom type, F&& each) {
+void ReadProperty(::Window w, Atom name, Atom type, F&& each) {
   Atom actual = 0;
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  if (XGetWindowProperty(x11.display, x11.window, name, 0, 64, False, type, &actual, &format, &count, &after, &data) ==
+  if (XGetWindowProperty(x11.display, w, name, 0, 1024, False, type, &actual, &format, &count, &after, &data) ==
           Success &&
       data && format == 32) {
     const auto* values = reinterpret_cast<const unsigned long*>(data);
@@ -63,25 +73,68 @@ void ReadProperty(Atom name, Atom type, F&& each) {
   if (data) XFree(data);
 }
 
+// Another client's window can go at any moment: what is asked of it must not
+// end the game with an X error.
+bool errorSeen = false;
+int NoteError(Display*, XErrorEvent*) {
+  errorSeen = true;
+  return 0;
+}
+template <typename F>
+bool WithoutErrors(F&& f) {
+  XSync(x11.display, False);
+  errorSeen = false;
+  auto* previous = XSetErrorHandler(NoteError);
+  f();
+  XSync(x11.display, False);
+  XSetErrorHandler(previous);
+  return !errorSeen;
+}
+
+// A window manager runs when the root names a check window that names itself.
+void ReadWindowManager() {
+  wmStale = false;
+  ::Window named = 0;
+  ReadProperty(x11.root, x11.wmCheck, XA_WINDOW, [&](unsigned long i, unsigned long v) {
+    if (i == 0) named = v;
+  });
+  wmCheckWindow = 0;
+  if (!named) return;
+  ::Window self = 0;
+  const bool ok = WithoutErrors([&] {
+    ReadProperty(named, x11.wmCheck, XA_WINDOW, [&](unsigned long i, unsigned long v) {
+      if (i == 0) self = v;
+    });
+    // Its end is the window manager's end.
+    XSelectInput(x11.display, named, StructureNotifyMask);
+  });
+  if (ok && self == named) wmCheckWindow = named;
+}
+
 void ReadStateFromX() {
+  if (wmStale) ReadWindowManager();
   XWindowAttributes attrs;
   if (XGetWindowAttributes(x11.display, x11.window, &attrs)) {
     state.width = attrs.width;
     state.height = attrs.height;
-    mapped = attrs.map_state != IsUnmapped;
+    state.mapped = attrs.map_state != IsUnmapped;
   }
+  ::Window child = 0;
+  XTranslateCoordinates(x11.display, x11.window, x11.root, 0, 0, &state.x, &state.y, &child);
   state.fullscreen = state.maximized = false;
-  ReadProperty(x11.state, XA_ATOM, [](unsigned long, unsigned long a) {
+  state.frame = {};
+  // A window manager that exits leaves its last state and frame on the window.
+  if (!wmCheckWindow) return;
+  ReadProperty(x11.window, x11.state, XA_ATOM, [](unsigned long, unsigned long a) {
     if (a == x11.fullscreen) state.fullscreen = true;
     if (a == x11.maxVert || a == x11.maxHorz) state.maximized = true;
   });
-  frame = {};
-  ReadProperty(x11.frameExtents, XA_CARDINAL, [](unsigned long i, unsigned long v) {
-    const long n = static_cast<long>(std::min<unsigned long>(v, 10000));
-    if (i == 0) frame.left = n;
-    if (i == 1) frame.right = n;
-    if (i == 2) frame.top = n;
-    if (i == 3) frame.bottom = n;
+  ReadProperty(x11.window, x11.frameExtents, XA_CARDINAL, [](unsigned long i, unsigned long v) {
+    const int n = static_cast<int>(std::min<unsigned long>(v, 10000));
+    if (i == 0) state.frame.left = n;
+    if (i == 1) state.frame.right = n;
+    if (i == 2) state.frame.top = n;
+    if (i == 3) state.frame.bottom = n;
   });
 }
 
@@ -89,8 +142,10 @@ void ReadStateFromSDL() {
   SDL_Window* w = TheWindow();
   state = {};
   if (!w) return;
+  SDL_GetWindowPosition(w, &state.x, &state.y);
   SDL_GetWindowSize(w, &state.width, &state.height);
   const Uint32 flags = SDL_GetWindowFlags(w);
+  state.mapped = (flags & SDL_WINDOW_SHOWN) != 0;
   state.fullscreen = (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
   state.maximized = (flags & SDL_WINDOW_MAXIMIZED) != 0;
 }
@@ -105,6 +160,23 @@ void Refresh() {
   }
 }
 
+void ReadWorkArea() {
+  workAreaStale = false;
+  workArea = {};
+  unsigned long desktop = 0;
+  ReadProperty(x11.root, x11.currentDesktop, XA_CARDINAL, [&](unsigned long i, unsigned long v) {
+    if (i == 0) desktop = v;
+  });
+  std::vector<long> area;
+  ReadProperty(x11.root, x11.workArea, XA_CARDINAL, [&](unsigned long, unsigned long v) {
+    area.push_back(static_cast<long>(v));
+  });
+  if (area.size() < 4) return;
+  const std::size_t at = desktop * 4 + 4 <= area.size() ? desktop * 4 : 0;
+  workArea = {static_cast<int>(area[at]), static_cast<int>(area[at + 1]), static_cast<int>(area[at + 2]),
+              static_cast<int>(area[at + 3])};
+}
+
 void RequestSent(unsigned long serial) {
   requestOpen = true;
   requestSerial = serial;
@@ -112,23 +184,46 @@ void RequestSent(unsigned long serial) {
   stateStale = true;
 }
 
+// A window nothing manages takes a size at once: SDL is brought along then.
+void SettleUnmanaged(SDL_Window* window, int w, int h) {
+  if (wmCheckWindow) return;
+  XWindowAttributes attrs;
+  if (!XGetWindowAttributes(x11.display, x11.window, &attrs) || attrs.width != w || attrs.height != h) return;
+  requestOpen = false;
+  int sw = 0, sh = 0;
+  SDL_GetWindowSize(window, &sw, &sh);
+  if (sw != w || sh != h) SDL_PumpEvents();
+}
+
 }  // namespace
 
 void internal::AfterWindowCreated() {
   x11 = {};
-  stateStale = true;
+  stateStale = wmStale = workAreaStale = true;
+  wmCheckWindow = 0;
   requestOpen = false;
+  fullscreenAsked.reset();
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   SDL_Window* w = TheWindow();
   if (!w || !SDL_GetWindowWMInfo(w, &info) || info.subsystem != SDL_SYSWM_X11) return;
   x11.display = info.info.x11.display;
   x11.window = info.info.x11.window;
+  x11.root = DefaultRootWindow(x11.display);
   x11.state = XInternAtom(x11.display, "_NET_WM_STATE", False);
   x11.fullscreen = XInternAtom(x11.display, "_NET_WM_STATE_FULLSCREEN", False);
   x11.maxVert = XInternAtom(x11.display, "_NET_WM_STATE_MAXIMIZED_VERT", False);
   x11.maxHorz = XInternAtom(x11.display, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
   x11.frameExtents = XInternAtom(x11.display, "_NET_FRAME_EXTENTS", False);
+  x11.workArea = XInternAtom(x11.display, "_NET_WORKAREA", False);
+  x11.currentDesktop = XInternAtom(x11.display, "_NET_CURRENT_DESKTOP", False);
+  x11.wmCheck = XInternAtom(x11.display, "_NET_SUPPORTING_WM_CHECK", False);
+  // The root tells when the usable area, the screen or the window manager
+  // changes; what SDL selects there stays selected.
+  XWindowAttributes rootAttrs;
+  if (XGetWindowAttributes(x11.display, x11.root, &rootAttrs)) {
+    XSelectInput(x11.display, x11.root, rootAttrs.your_event_mask | PropertyChangeMask | StructureNotifyMask);
+  }
   // The raw events tell what SDL does not: an answer that keeps the size, and
   // state changes that come without one.
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
@@ -137,13 +232,19 @@ void internal::AfterWindowCreated() {
 void internal::BeforeWindowDestroyed() {
   x11 = {};
   state = {};
-  stateStale = true;
+  stateStale = wmStale = workAreaStale = true;
+  wmCheckWindow = 0;
   requestOpen = false;
+  fullscreenAsked.reset();
 }
 
 void internal::WindowEventSeen(const SDL_Event& e) {
   if (e.type == SDL_WINDOWEVENT) {
     stateStale = true;
+    return;
+  }
+  if (e.type == SDL_DISPLAYEVENT) {
+    workAreaStale = true;
     return;
   }
   if (e.type != SDL_SYSWMEVENT || !x11.display || !e.syswm.msg || e.syswm.msg->subsystem != SDL_SYSWM_X11) return;
@@ -152,15 +253,31 @@ void internal::WindowEventSeen(const SDL_Event& e) {
   const bool afterRequest = requestOpen && xe.xany.serial >= requestSerial;
   switch (xe.type) {
     case ConfigureNotify:
+      if (xe.xconfigure.window == x11.root) {
+        workAreaStale = true;
+        return;
+      }
       if (xe.xconfigure.window != x11.window) return;
       stateStale = true;
       if (afterRequest) requestOpen = false;
       break;
     case PropertyNotify:
+      if (xe.xproperty.window == x11.root) {
+        const Atom a = xe.xproperty.atom;
+        if (a == x11.workArea || a == x11.currentDesktop) workAreaStale = true;
+        if (a == x11.wmCheck) wmStale = stateStale = true;
+        return;
+      }
       if (xe.xproperty.window != x11.window) return;
       if (xe.xproperty.atom == x11.state || xe.xproperty.atom == x11.frameExtents) {
         stateStale = true;
         if (afterRequest && xe.xproperty.atom == x11.state) requestOpen = false;
+      }
+      break;
+    case DestroyNotify:
+      if (wmCheckWindow && xe.xdestroywindow.window == wmCheckWindow) {
+        wmCheckWindow = 0;
+        wmStale = stateStale = true;
       }
       break;
     case MapNotify:
@@ -189,6 +306,11 @@ bool IsFullscreen() {
   return state.fullscreen;
 }
 
+bool FullscreenAsked() {
+  if (fullscreenAsked && !WindowRequestAnswered()) return *fullscreenAsked;
+  return IsFullscreen();
+}
+
 void SetWindowSize(int w, int h) {
   SDL_Window* window = TheWindow();
   if (!window || w <= 0 || h <= 0) return;
@@ -197,17 +319,29 @@ void SetWindowSize(int w, int h) {
     stateStale = true;
     return;
   }
+  Refresh();
   RequestSent(XNextRequest(x11.display));
   XResizeWindow(x11.display, x11.window, static_cast<unsigned>(w), static_cast<unsigned>(h));
-  // The attributes' reply comes after the resize: a window nothing manages (or
-  // that already has the size) has its size now, and SDL is brought along at once.
-  XWindowAttributes attrs;
-  if (XGetWindowAttributes(x11.display, x11.window, &attrs) && attrs.width == w && attrs.height == h) {
-    requestOpen = false;
-    int sw = 0, sh = 0;
-    SDL_GetWindowSize(window, &sw, &sh);
-    if (sw != w || sh != h) SDL_PumpEvents();
+  SettleUnmanaged(window, w, h);
+  XFlush(x11.display);
+}
+
+void SetWindowBox(int x, int y, int w, int h) {
+  SDL_Window* window = TheWindow();
+  if (!window || w <= 0 || h <= 0) return;
+  if (!x11.display) {
+    SDL_SetWindowPosition(window, x, y);
+    SDL_SetWindowSize(window, w, h);
+    stateStale = true;
+    return;
   }
+  Refresh();
+  RequestSent(XNextRequest(x11.display));
+  // Without a hint of its own the window's gravity is north-west: a window
+  // manager puts the frame's top-left corner at the place asked for.
+  XMoveResizeWindow(x11.display, x11.window, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h));
+  SettleUnmanaged(window, w, h);
+  XFlush(x11.display);
 }
 
 void SetFullscreen(bool fullscreen) {
@@ -219,9 +353,10 @@ void SetFullscreen(bool fullscreen) {
     return;
   }
   Refresh();
-  if (state.fullscreen == fullscreen) return;
+  if (FullscreenAsked() == fullscreen) return;
   RequestSent(XNextRequest(x11.display));
-  if (mapped) {
+  fullscreenAsked = fullscreen;
+  if (state.mapped) {
     // As the window's own title button would ask the window manager.
     XEvent e{};
     e.xclient.type = ClientMessage;
@@ -231,14 +366,13 @@ void SetFullscreen(bool fullscreen) {
     e.xclient.data.l[0] = fullscreen ? 1 : 0;  // add or remove
     e.xclient.data.l[1] = static_cast<long>(x11.fullscreen);
     e.xclient.data.l[3] = 1;  // asked by the application
-    XSendEvent(x11.display, DefaultRootWindow(x11.display), False, SubstructureRedirectMask | SubstructureNotifyMask,
-               &e);
+    XSendEvent(x11.display, x11.root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
     XFlush(x11.display);
     return;
   }
   // A window not yet shown carries its state for the window manager to find.
   std::vector<Atom> atoms;
-  ReadProperty(x11.state, XA_ATOM, [&](unsigned long, unsigned long a) {
+  ReadProperty(x11.window, x11.state, XA_ATOM, [&](unsigned long, unsigned long a) {
     if (a != x11.fullscreen) atoms.push_back(a);
   });
   if (fullscreen) atoms.push_back(x11.fullscreen);
@@ -250,25 +384,70 @@ void SetFullscreen(bool fullscreen) {
 
 bool WindowRequestAnswered() {
   if (requestOpen && SDL_GetTicks64() - requestTicks > PatienceMs) requestOpen = false;
+  if (!requestOpen) fullscreenAsked.reset();
   return !requestOpen;
 }
 
-void UsableWindowSize(int& w, int& h) {
-  w = h = 0;
+ScreenRect UsableAreaFor(const ScreenRect& window, const ScreenRect* monitors, int count, const ScreenRect& area) {
+  if (count <= 0) return area;
+  auto overlap = [](const ScreenRect& a, const ScreenRect& b) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return ScreenRect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+  };
+  const int cx = window.x + window.w / 2, cy = window.y + window.h / 2;
+  int best = -1;
+  long long bestArea = -1;
+  for (int i = 0; i < count; ++i) {
+    const ScreenRect& m = monitors[i];
+    if (cx >= m.x && cx < m.x + m.w && cy >= m.y && cy < m.y + m.h) {
+      best = i;
+      break;
+    }
+    const ScreenRect o = overlap(window, m);
+    if (static_cast<long long>(o.w) * o.h > bestArea) {
+      bestArea = static_cast<long long>(o.w) * o.h;
+      best = i;
+    }
+  }
+  const ScreenRect& monitor = monitors[best];
+  if (area.Empty()) return monitor;
+  const ScreenRect usable = overlap(monitor, area);
+  return usable.Empty() ? monitor : usable;
+}
+
+ScreenRect UsableArea() {
   SDL_Window* window = TheWindow();
-  if (!window) return;
-  const int display = SDL_GetWindowDisplayIndex(window);
-  SDL_Rect usable;
-  if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) return;
+  if (!window) return {};
+  if (!x11.display) {
+    SDL_Rect r;
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &r) != 0) return {};
+    return {r.x, r.y, r.w, r.h};
+  }
+  if (workAreaStale) ReadWorkArea();
   Refresh();
-  w = std::max(0, usable.w - static_cast<int>(frame.left + frame.right));
-  h = std::max(0, usable.h - static_cast<int>(frame.top + frame.bottom));
+  // SDL keeps the monitors as the screen's last change left them.
+  std::vector<ScreenRect> monitors;
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect r;
+    if (SDL_GetDisplayBounds(i, &r) == 0) monitors.push_back({r.x, r.y, r.w, r.h});
+  }
+  return UsableAreaFor(state.Outer(), monitors.data(), static_cast<int>(monitors.size()), workArea);
+}
+
+bool PointerButtonHeld() {
+  if (!x11.display) return (SDL_GetGlobalMouseState(nullptr, nullptr) & (SDL_BUTTON_LMASK | SDL_BUTTON_MMASK | SDL_BUTTON_RMASK)) != 0;
+  ::Window rootReturn = 0, child = 0;
+  int rx = 0, ry = 0, wx = 0, wy = 0;
+  unsigned mask = 0;
+  XQueryPointer(x11.display, x11.root, &rootReturn, &child, &rx, &ry, &wx, &wy, &mask);
+  return (mask & (Button1Mask | Button2Mask | Button3Mask)) != 0;
 }
 
 void SetWindowTitle(const std::string& title) {
   if (SDL_Window* w = TheWindow()) SDL_SetWindowTitle(w, title.c_str());
 }
-
 void SetWindowIcon(const DecodedImage& icon) {
   SDL_Window* window = TheWindow();
   if (!window || icon.width <= 0 || icon.height <= 0) return;

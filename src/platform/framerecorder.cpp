@@ -77,13 +77,10 @@ struct Shown {
   DrawList list;
   std::vector<PictureState> pictures;
   int windowW = 0, windowH = 0;
-  Uint64 ticks = 0;
 };
 Shown shown;
 bool redrawWanted = true;
 
-// Frames are never dropped for longer than this, so a lost window surface is repaired.
-constexpr Uint64 MaxUnchangedMillis = 1000;
 // A frame that grows past these is submitted in parts.
 constexpr std::size_t MaxCommands = 1 << 16, MaxVertices = 1 << 22;
 
@@ -407,7 +404,6 @@ void SubmitEarly() {
 
 bool SameAsShown(int windowW, int windowH) {
   if (!shown.valid || redrawWanted || rec.unrepeatable || rec.submittedEarly) return false;
-  if (SDL_GetTicks64() - shown.ticks >= MaxUnchangedMillis) return false;
   if (windowW != shown.windowW || windowH != shown.windowH) return false;
   if (rec.touched.size() != shown.pictures.size()) return false;
   for (std::size_t i = 0; i < rec.touched.size(); ++i) {
@@ -539,7 +535,6 @@ void Present() {
     shown.windowW = w;
     shown.windowH = h;
   }
-  shown.ticks = SDL_GetTicks64();
   ForgetRecording();
   // Nobody else holds the stale picture: nothing can ever see it.
   if (deferred.tex && deferred.tex.use_count() == 1) DropDeferred();

@@ -408,8 +408,16 @@ std::optional<std::string> InitVideo(const VideoOptions& options) {
   // fixed size in its hints, and a tiling window manager floats it.
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN) |
                  (options.resizable ? SDL_WINDOW_RESIZABLE : 0);
-  window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                            options.height, flags);
+  // Centred in the first monitor's usable area, not on the whole monitor: a
+  // panel would cover part of it. The frame is not known yet; the shell
+  // centres the window with its frame once it is shown.
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    x = usable.x + std::max(0, (usable.w - options.width) / 2);
+    y = usable.y + std::max(0, (usable.h - options.height) / 2);
+  }
+  window = SDL_CreateWindow(options.title.c_str(), x, y, options.width, options.height, flags);
   if (!window) return std::string("SDL_CreateWindow failed: ") + SDL_GetError();
   // The game has no text entry. While text input is on, SDL hands every key to
   // the input method first, and one in kana mode turns letters into an unseen

@@ -151,8 +151,9 @@ void FlushDrawing();
 // Shows what was drawn onto the window picture since the last present. A
 // frame that would paint exactly the picture already shown (the same draws,
 // reading pictures whose pixels have not changed, onto a window of the same
-// size) is dropped: nothing is drawn or presented for it, except that the
-// window is drawn again at least once a second.
+// size) is dropped: nothing is drawn or presented for it. The window system
+// says when the shown picture is lost (an expose), and presenting costs the GL
+// driver round trips to the display, so an unchanged screen presents nothing.
 void Present();
 // Makes the next Present draw and show its frame even when nothing changed
 // (the window was exposed, resized, restored or focused).

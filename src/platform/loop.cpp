@@ -26,6 +26,7 @@ bool PumpEvents() {
         InputHandlePadRemoved(e.cdevice.which);
         break;
       case SDL_SYSWMEVENT:
+      case SDL_DISPLAYEVENT:
         internal::WindowEventSeen(e);
         break;
       case SDL_WINDOWEVENT:

@@ -123,12 +123,7 @@ void ConfigScene::ChangeValue(int which) {
       break;
     }
     case WindowSize:
-      if (platform::IsFullscreen()) {
-        platform::SetFullscreen(false);
-        platform::SetWindowSize(ScreenWidth, ScreenHeight);
-      } else {
-        platform::SetFullscreen(true);
-      }
+      ToggleFullscreen();
       break;
     default:
       break;

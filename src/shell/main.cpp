@@ -70,24 +70,67 @@ WindowSize AspectSizeFor(int h, int usableW, int usableH) {
   return {WidthForHeight(fitH), fitH};
 }
 
+WindowPlan PlanWindow(const platform::WindowState& window, int h, const platform::ScreenRect& usable, bool centre) {
+  const platform::FrameExtents& f = window.frame;
+  const int frameW = f.left + f.right, frameH = f.top + f.bottom;
+  const platform::ScreenRect outer = window.Outer();
+  if (usable.Empty()) {
+    const WindowSize size = AspectSizeFor(h, 0, 0);
+    return {outer.x, outer.y, size.w, size.h, false};
+  }
+  const WindowSize size = AspectSizeFor(h, std::max(1, usable.w - frameW), std::max(1, usable.h - frameH));
+  const int outerW = size.w + frameW, outerH = size.h + frameH;
+  int x = outer.x, y = outer.y;
+  if (centre) {
+    x = usable.x + (usable.w - outerW) / 2;
+    y = usable.y + (usable.h - outerH) / 2;
+  } else {
+    x = std::max(usable.x, std::min(x, usable.x + usable.w - outerW));
+    y = std::max(usable.y, std::min(y, usable.y + usable.h - outerH));
+  }
+  return {x, y, size.w, size.h, x != outer.x || y != outer.y};
+}
+
+void WindowAspect::Ask(Port& port, const WindowPlan& plan, int w, int h) {
+  // The desktop's own resize by the frame may ignore or refuse whatever is asked meanwhile.
+  askedDuringDrag = port.PointerHeld();
+  port.Request(plan);
+  asked = true;
+  fromW = w;
+  fromH = h;
+  askedW = plan.w;
+  askedH = plan.h;
+}
+
 void WindowAspect::Keep(Port& port) {
-  int w = 0, h = 0;
-  port.Size(w, h);
+  const platform::WindowState s = port.State();
+  const int w = s.width, h = s.height;
   if (w != refusedW || h != refusedH) refusedW = refusedH = -1;
+  if (waitingForRelease) {
+    if (++framesWaited % PollFrames != 0 || port.PointerHeld()) return;
+    waitingForRelease = false;
+  }
   // A request of the game's may still be answered: another would cross it.
   if (!port.Answered()) return;
   if (asked) {
     asked = false;
     // The window manager kept the size (said so, or said nothing at all).
-    if (w == fromW && h == fromH) {
+    if (w == fromW && h == fromH && (askedW != fromW || askedH != fromH)) {
+      if (askedDuringDrag) {
+        // Not a refusal of that size: ask again once the resize is over.
+        waitingForRelease = true;
+        framesWaited = 0;
+        return;
+      }
       refusedW = w;
       refusedH = h;
     }
   }
-  if (static_cast<std::int64_t>(WidthForHeight(h)) * h == 0) return;
-  if (port.Held()) {
+  if (static_cast<std::int64_t>(WidthForHeight(h)) * h == 0 || !s.mapped) return;
+  if (s.Held()) {
     heldW = w;
     heldH = h;
+    placed = true;
     return;
   }
   // Let go: a window manager drops the state before it gives the window its
@@ -97,27 +140,52 @@ void WindowAspect::Keep(Port& port) {
     heldW = heldH = -1;
     framesLetGo = 0;
   }
+  lastFree = s;
+  haveFree = true;
   if (w == refusedW && h == refusedH) return;
-  int usableW = 0, usableH = 0;
-  port.Usable(usableW, usableH);
-  const WindowSize want = AspectSizeFor(h, usableW, usableH);
-  if (want.w == w && want.h == h) return;
-  port.Request(want.w, want.h);
-  asked = true;
-  fromW = w;
-  fromH = h;
+  const bool first = !placed;
+  placed = true;
+  const WindowPlan plan = PlanWindow(s, h, port.Usable(), first);
+  if (plan.w == w && plan.h == h && !(first && plan.move)) return;
+  Ask(port, plan, w, h);
+}
+
+void WindowAspect::AskDefaultSize(Port& port) {
+  platform::WindowState s = port.State();
+  if (haveFree) s = lastFree;
+  WindowPlan plan = PlanWindow(s, ScreenHeight, port.Usable(), !haveFree);
+  // Wherever the window stands now (fullscreen), the place is the one asked for.
+  plan.move = true;
+  placed = true;
+  port.Request(plan);
 }
 
 namespace {
 struct PlatformWindow final : WindowAspect::Port {
-  void Size(int& w, int& h) override { platform::GetWindowSize(w, h); }
-  bool Held() override { return platform::GetWindowState().Held(); }
+  platform::WindowState State() override { return platform::GetWindowState(); }
   bool Answered() override { return platform::WindowRequestAnswered(); }
-  void Usable(int& w, int& h) override { platform::UsableWindowSize(w, h); }
-  void Request(int w, int h) override { platform::SetWindowSize(w, h); }
+  platform::ScreenRect Usable() override { return platform::UsableArea(); }
+  bool PointerHeld() override { return platform::PointerButtonHeld(); }
+  void Request(const WindowPlan& p) override {
+    if (p.move) {
+      platform::SetWindowBox(p.x, p.y, p.w, p.h);
+    } else {
+      platform::SetWindowSize(p.w, p.h);
+    }
+  }
 };
 WindowAspect windowAspect;
 }  // namespace
+
+void ToggleFullscreen() {
+  if (!platform::FullscreenAsked()) {
+    platform::SetFullscreen(true);
+    return;
+  }
+  platform::SetFullscreen(false);
+  PlatformWindow window;
+  windowAspect.AskDefaultSize(window);
+}
 
 MaybeError Game::Update() {
   t += 1;

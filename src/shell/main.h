@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop.h"
 #include "platform/image.h"
 
 namespace vs {
@@ -81,32 +82,65 @@ struct WindowSize {
 // 16:9 size that does.
 WindowSize AspectSizeFor(int h, int usableW, int usableH);
 
-// Keeps a window the player sizes freely at 16:9, width following height. A
-// window the desktop holds at its size (maximised, fullscreen) is left as it
-// is and letterboxed. A request is never waited for: its answer is what the
-// window then does. A size the window manager kept instead of the one asked
-// for (a tile) is not asked to change again while the window keeps it.
+// Where a window is asked to go: its size and, when it must move, where the
+// top-left corner of its frame goes.
+struct WindowPlan {
+  int x = 0, y = 0, w = 0, h = 0;
+  bool move = false;
+};
+// The window at the 16:9 size for height h that fits the usable area (an empty
+// area: unknown) with its frame, moved only as far as it must to lie whole
+// inside the area, or centred in it.
+WindowPlan PlanWindow(const platform::WindowState& window, int h, const platform::ScreenRect& usable, bool centre);
+
+// Keeps a window the player sizes freely at 16:9, width following height, and
+// whole inside the usable area of its monitor; the first time it is free it
+// is centred there. A window the desktop holds at its size (maximised,
+// fullscreen) is left as it is and letterboxed. A request is never waited
+// for: its answer is what the window then does. A size the window manager
+// kept instead of the one asked for (a tile) is not asked to change again
+// while the window keeps it, unless the desktop was resizing the window by
+// its frame at the time: then it is asked once more when that ends.
 class WindowAspect {
  public:
   struct Port {
     virtual ~Port() = default;
-    virtual void Size(int& w, int& h) = 0;
-    virtual bool Held() = 0;
+    virtual platform::WindowState State() = 0;
     // The window system has answered the game's last request (or kept silent too long).
     virtual bool Answered() = 0;
-    virtual void Usable(int& w, int& h) = 0;
-    virtual void Request(int w, int h) = 0;
+    virtual platform::ScreenRect Usable() = 0;
+    // A pointer button is held (asks the window system: never at idle).
+    virtual bool PointerHeld() = 0;
+    virtual void Request(const WindowPlan& plan) = 0;
   };
   void Keep(Port& port);
+  // The window size the game leaves fullscreen for, asked in the same update
+  // as leaving: the default size fitted to the place the window had before.
+  void AskDefaultSize(Port& port);
 
  private:
+  void Ask(Port& port, const WindowPlan& plan, int w, int h);
+
   bool asked = false;
-  int fromW = -1, fromH = -1;        // the size when the game last asked
+  int fromW = -1, fromH = -1;    // the size when the game last asked
+  int askedW = -1, askedH = -1;  // and the size it asked for
+  bool askedDuringDrag = false;
+  bool waitingForRelease = false;
+  int framesWaited = 0;
   int refusedW = -1, refusedH = -1;  // a size kept against the game's request
   int heldW = -1, heldH = -1;        // the size while last held, until let go for good
   int framesLetGo = 0;
+  bool placed = false;  // centred once, the first time the window was free
+  bool haveFree = false;
+  platform::WindowState lastFree;  // the window when it was last free
   static constexpr int LetGoFrames = 30;
+  // How often the pointer is looked at while the desktop's resize goes on.
+  static constexpr int PollFrames = 4;
 };
+
+// The settings' window toggle: leaves fullscreen (the one already asked for
+// while the desktop has not answered) for the default size, or enters it.
+void ToggleFullscreen();
 
 // What start-up needs from the layers above the shell: the table loaders in
 // their order, the title screen, and the map of the current chapter (drawn

@@ -21,6 +21,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,6 +30,7 @@
 #include "harness/harness.h"
 #include "platform/png.h"
 #include "shell/main.h"
+#include "desktop/xrecord.h"
 
 // Last: Xlib's macros (None, Status, True) would break the headers above.
 #include <X11/Xatom.h>
@@ -131,12 +134,18 @@ inline std::string GameBinary() {
 enum class WindowManager {
   Openbox,
   I3,
+  // Keep a window's place when its client resizes it (static gravity).
+  Fluxbox,
+  // Ignore (xfwm4) or refuse (metacity) a client's request while they resize
+  // the window by its frame themselves.
+  Xfwm4,
+  Metacity,
   // A tiler of the test's own that keeps every window in its tile, refuses
   // every request (answering, as window managers must, with the size it
   // keeps) and sets no state; a pager's resize gives the window another tile.
   RefusingTiler,
   // A window manager that grants every request 150 ms late, as a loaded
-  // desktop does; a pager's resize is granted at once.
+  // desktop does, fullscreen included; a pager's resize is granted at once.
   LateManager,
 };
 
@@ -167,6 +176,12 @@ inline void SendToRoot(Display* d, Window w, const char* type, std::vector<long>
   XChangeProperty(d, root, checkAtom, XA_WINDOW, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&check), 1);
   XChangeProperty(d, check, checkAtom, XA_WINDOW, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&check), 1);
   const Atom moveResize = XInternAtom(d, "_NET_MOVERESIZE_WINDOW", False);
+  const Atom wmState = XInternAtom(d, "_NET_WM_STATE", False);
+  const Atom fullscreenAtom = XInternAtom(d, "_NET_WM_STATE_FULLSCREEN", False);
+  // The late manager's fullscreen: the window's size before it, to go back to.
+  int savedX = 0, savedY = 0;
+  unsigned savedW = 0, savedH = 0;
+  bool fullscreen = false;
   XSync(d, False);
   auto tellGeometry = [&](Window w) {
     XWindowAttributes a;
@@ -207,6 +222,30 @@ inline void SendToRoot(Display* d, Window w, const char* type, std::vector<long>
       c.sibling = r.above;
       c.stack_mode = r.detail;
       XConfigureWindow(d, r.window, static_cast<unsigned>(r.value_mask), &c);
+      XFlush(d);
+    } else if (e.type == ClientMessage && e.xclient.message_type == wmState && kind == WindowManager::LateManager) {
+      // Fullscreen, as late as everything else; every other state is ignored.
+      const long action = e.xclient.data.l[0];
+      if (static_cast<Atom>(e.xclient.data.l[1]) != fullscreenAtom &&
+          static_cast<Atom>(e.xclient.data.l[2]) != fullscreenAtom) {
+        continue;
+      }
+      const bool want = action == 2 ? !fullscreen : action == 1;
+      if (want == fullscreen) continue;
+      Sleep(150);
+      const Window w = e.xclient.window;
+      fullscreen = want;
+      if (want) {
+        Window r;
+        unsigned bw, depth;
+        XGetGeometry(d, w, &r, &savedX, &savedY, &savedW, &savedH, &bw, &depth);
+        XChangeProperty(d, w, wmState, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&fullscreenAtom), 1);
+        XMoveResizeWindow(d, w, 0, 0, static_cast<unsigned>(DisplayWidth(d, 0)), static_cast<unsigned>(DisplayHeight(d, 0)));
+      } else {
+        XChangeProperty(d, w, wmState, XA_ATOM, 32, PropModeReplace, nullptr, 0);
+        XMoveResizeWindow(d, w, savedX, savedY, savedW, savedH);
+      }
       XFlush(d);
     } else if (e.type == ClientMessage && e.xclient.message_type == moveResize) {
       // A pager's resize; _NET_WM_STATE and every other wish is ignored.
@@ -250,6 +289,22 @@ class Desktop {
         wm_ = Spawn({"i3", "-c", config}, {"DISPLAY=" + name_, "HOME=" + scratch});
         break;
       }
+      case WindowManager::Fluxbox:
+        wm_ = Spawn({"fluxbox"}, {"DISPLAY=" + name_, "HOME=" + scratch});
+        break;
+      case WindowManager::Xfwm4:
+      case WindowManager::Metacity: {
+        // Both want a session bus: one of their own.
+        const std::string bus = scratch + "/wm-bus";
+        std::filesystem::remove(bus);
+        const std::vector<std::string> env = {"DISPLAY=" + name_, "HOME=" + scratch,
+                                              "DBUS_SESSION_BUS_ADDRESS=unix:path=" + bus};
+        bus_ = Spawn({"dbus-daemon", "--session", "--nofork", "--address=unix:path=" + bus}, env);
+        WaitFor([&] { return std::filesystem::exists(bus); }, 20);
+        wm_ = wm == WindowManager::Xfwm4 ? Spawn({"xfwm4", "--compositor=off", "--sm-client-disable"}, env)
+                                         : Spawn({"metacity", "--replace"}, env);
+        break;
+      }
       case WindowManager::RefusingTiler:
       case WindowManager::LateManager:
         wm_ = fork();
@@ -259,10 +314,12 @@ class Desktop {
         }
         break;
     }
-    wmReady_ = WaitFor([&] { return Property(root_, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).size() == 1; }, 30);
+    wmReady_ = WaitFor([&] { return Property(root_, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).size() == 1; }, 30) &&
+               Manages();
   }
   ~Desktop() {
     Stop(wm_);
+    Stop(bus_);
     if (display_) XCloseDisplay(display_);
     Stop(xvfb_);
   }
@@ -276,6 +333,40 @@ class Desktop {
   int Width() const { return width_; }
   int Height() const { return height_; }
   pid_t WindowManagerProcess() const { return wm_; }
+  // Ends the window manager as a session's end or a restart does (SIGTERM):
+  // true once the root no longer names a live check window.
+  bool StopWindowManager() {
+    Stop(wm_);
+    return WaitFor(
+        [&] {
+          auto check = Property(root_, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
+          if (check.empty()) return true;
+          XWindowAttributes a;
+          return !XGetWindowAttributes(display_, check[0], &a);
+        },
+        20);
+  }
+  // The desktop's usable area as it says (the current desktop's entry of
+  // _NET_WORKAREA), or the whole screen.
+  void UsableArea(int& x, int& y, int& w, int& h) const {
+    x = y = 0;
+    w = width_;
+    h = height_;
+    auto desktop = Property(root_, "_NET_CURRENT_DESKTOP", XA_CARDINAL);
+    auto area = Property(root_, "_NET_WORKAREA", XA_CARDINAL);
+    const std::size_t at = desktop.empty() ? 0 : desktop[0] * 4;
+    if (area.size() < at + 4) return;
+    x = static_cast<int>(area[at]);
+    y = static_cast<int>(area[at + 1]);
+    w = static_cast<int>(area[at + 2]);
+    h = static_cast<int>(area[at + 3]);
+  }
+  // What the window manager's frame adds around a window: left, right, top, bottom.
+  std::vector<unsigned long> Frame(Window w) const {
+    auto f = Property(w, "_NET_FRAME_EXTENTS", XA_CARDINAL);
+    f.resize(4, 0);
+    return f;
+  }
 
   std::vector<unsigned long> Property(Window w, const char* name, Atom type) const {
     std::vector<unsigned long> out;
@@ -352,6 +443,24 @@ class Desktop {
     XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, sym), down ? True : False, 0);
     XFlush(display_);
   }
+  // A drag with the first button, as the player's hand makes it: pressed,
+  // moved in steps, held still a moment, released.
+  void Drag(int x0, int y0, int x1, int y1, int steps = 12) const {
+    XTestFakeMotionEvent(display_, -1, x0, y0, 0);
+    XFlush(display_);
+    Sleep(300);
+    XTestFakeButtonEvent(display_, 1, True, 0);
+    XFlush(display_);
+    Sleep(200);
+    for (int i = 1; i <= steps; ++i) {
+      XTestFakeMotionEvent(display_, -1, x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps, 0);
+      XFlush(display_);
+      Sleep(40);
+    }
+    Sleep(600);
+    XTestFakeButtonEvent(display_, 1, False, 0);
+    XFlush(display_);
+  }
 
  private:
   Window Search(Window w, pid_t pid, int depth) const {
@@ -368,75 +477,88 @@ class Desktop {
     return found;
   }
 
+  // A window manager names itself before it is ready, and openbox drops a
+  // window mapped in between: ready once it has shown a window of ours.
+  bool Manages() const {
+    const Window probe = XCreateSimpleWindow(display_, root_, 0, 0, 10, 10, 0, 0, 0);
+    bool shown = false;
+    const auto end = Clock::now() + std::chrono::seconds(30);
+    while (!shown && Clock::now() < end) {
+      XMapWindow(display_, probe);
+      shown = WaitFor(
+          [&] {
+            XWindowAttributes a;
+            return XGetWindowAttributes(display_, probe, &a) && a.map_state == IsViewable;
+          },
+          0.5);
+    }
+    XDestroyWindow(display_, probe);
+    XSync(display_, False);
+    return shown;
+  }
+
   int width_, height_;
-  pid_t xvfb_ = -1, wm_ = -1;
+  pid_t xvfb_ = -1, wm_ = -1, bus_ = -1;
   std::string name_;
   Display* display_ = nullptr;
   Window root_ = 0;
   bool wmReady_ = false;
 };
 
-// Counts the size requests that one client makes of one window, as the
-// display server sees them (its RECORD extension).
-class SizeRequests {
+// A panel of the test's own along the bottom of the screen, as desktops have
+// one: a dock window that reserves its height (_NET_WM_STRUT_PARTIAL), so the
+// window manager takes it out of the usable area.
+class Panel {
  public:
-  SizeRequests(const Desktop& d, Window w) : window_(w) {
-    control_ = XOpenDisplay(d.Name().c_str());
-    data_ = XOpenDisplay(d.Name().c_str());
-    if (!control_ || !data_) return;
-    // The ids a client may make share its base; Xlib keeps the mask in its
-    // fourth private field (resource_mask).
-    const XID mask = reinterpret_cast<_XPrivDisplay>(control_)->private4;
-    base_ = w & ~mask;
-    XRecordClientSpec clients = XRecordAllClients;
-    XRecordRange* range = XRecordAllocRange();
-    range->core_requests.first = X_ConfigureWindow;
-    range->core_requests.last = X_ConfigureWindow;
-    context_ = XRecordCreateContext(control_, 0, &clients, 1, &range, 1);
-    XFree(range);
-    XSync(control_, False);
-    if (!context_) return;
-    thread_ = std::thread([this] {
-      XRecordEnableContextAsync(data_, context_, &SizeRequests::Seen, reinterpret_cast<XPointer>(this));
-      while (!stop_) {
-        XRecordProcessReplies(data_);
-        pollfd p{ConnectionNumber(data_), POLLIN, 0};
-        poll(&p, 1, 20);
-      }
-    });
+  // No panel at all for height 0.
+  Panel(const Desktop& d, int height) : d_(d) {
+    ready_ = height <= 0;
+    if (ready_) return;
+    Display* x = d.X();
+    const int w = d.Width(), top = d.Height() - height;
+    window_ = XCreateSimpleWindow(x, d.Root(), 0, top, static_cast<unsigned>(w), static_cast<unsigned>(height), 0, 0,
+                                  0x303848);
+    const Atom type = XInternAtom(x, "_NET_WM_WINDOW_TYPE_DOCK", False);
+    XChangeProperty(x, window_, XInternAtom(x, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&type), 1);
+    const long partial[12] = {0, 0, 0, height, 0, 0, 0, 0, 0, 0, 0, w - 1};
+    XChangeProperty(x, window_, XInternAtom(x, "_NET_WM_STRUT_PARTIAL", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(partial), 12);
+    const long strut[4] = {0, 0, 0, height};
+    XChangeProperty(x, window_, XInternAtom(x, "_NET_WM_STRUT", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(strut), 4);
+    // Where it asks to be, as panels do.
+    XSizeHints hints{};
+    hints.flags = USPosition | USSize;
+    hints.x = 0;
+    hints.y = top;
+    hints.width = w;
+    hints.height = height;
+    XSetWMNormalHints(x, window_, &hints);
+    XMapWindow(x, window_);
+    XFlush(x);
+    ready_ = WaitFor(
+        [&] {
+          int ax, ay, aw, ah;
+          d.UsableArea(ax, ay, aw, ah);
+          return ay + ah <= top;
+        },
+        20);
   }
-  ~SizeRequests() {
-    stop_ = true;
-    if (context_) XRecordDisableContext(control_, context_);
-    if (control_) XFlush(control_);
-    if (thread_.joinable()) thread_.join();
-    if (context_) XRecordFreeContext(control_, context_);
-    if (data_) XCloseDisplay(data_);
-    if (control_) XCloseDisplay(control_);
+  ~Panel() {
+    if (!window_) return;
+    XDestroyWindow(d_.X(), window_);
+    XFlush(d_.X());
   }
-  bool Ready() const { return context_ != 0; }
-  int Count() const { return count_; }
+  Panel(const Panel&) = delete;
+  Panel& operator=(const Panel&) = delete;
+  // The window manager took the panel out of the usable area.
+  bool Ready() const { return ready_; }
 
  private:
-  static void Seen(XPointer self, XRecordInterceptData* data) {
-    auto* me = reinterpret_cast<SizeRequests*>(self);
-    if (data->category == XRecordFromClient && data->id_base == me->base_ && data->data) {
-      const auto* req = reinterpret_cast<const xConfigureWindowReq*>(data->data);
-      if (req->reqType == X_ConfigureWindow && req->window == me->window_ && (req->mask & (CWWidth | CWHeight))) {
-        me->count_ += 1;
-      }
-    }
-    XRecordFreeData(data);
-  }
-
-  Window window_;
-  XID base_ = 0;
-  Display* control_ = nullptr;
-  Display* data_ = nullptr;
-  XRecordContext context_ = 0;
-  std::thread thread_;
-  std::atomic<bool> stop_{false};
-  std::atomic<int> count_{0};
+  const Desktop& d_;
+  Window window_ = 0;
+  bool ready_ = false;
 };
 
 // What the window shows: its size and the box of pixels that are not black.
@@ -566,6 +688,46 @@ inline void ExpectLetterboxed(const Shot& s, const std::string& what) {
   const int topStrip = s.top, bottomStrip = s.h - 1 - s.bottom;
   EXPECT_LE(std::abs(leftStrip - rightStrip), 2) << "strips left " << leftStrip << ", right " << rightStrip;
   EXPECT_LE(std::abs(topStrip - bottomStrip), 2) << "strips top " << topStrip << ", bottom " << bottomStrip;
+}
+
+
+// The settings screen's window row, at its place in the game's picture.
+inline std::vector<std::uint8_t> WindowRow(const Shot& s) { return s.Part(380, 228, 800, 266); }
+
+// From the title (no save: the first entry chosen) to the settings screen's window row.
+inline void OpenWindowRow(const Desktop& d, GameWindow& game) {
+  game.Settled();
+  d.Key(XK_Down);
+  d.Key(XK_Down);
+  d.Key(XK_z);
+  game.Settled();
+  d.Key(XK_Down);
+  d.Key(XK_Down);
+}
+
+inline bool SizeIs(const Desktop& d, Window w, int width, int height) {
+  int x = 0, y = 0;
+  d.Size(w, x, y);
+  return x == width && y == height;
+}
+
+// The window with its frame lies whole inside the desktop's usable area.
+inline void ExpectInsideUsableArea(const Desktop& d, Window w, const std::string& what) {
+  int ax, ay, aw, ah, x, y, width, height;
+  d.UsableArea(ax, ay, aw, ah);
+  d.Place(w, x, y);
+  d.Size(w, width, height);
+  const auto f = d.Frame(w);
+  const int left = x - static_cast<int>(f[0]), right = x + width + static_cast<int>(f[1]);
+  const int top = y - static_cast<int>(f[2]), bottom = y + height + static_cast<int>(f[3]);
+  SCOPED_TRACE(what + ": window " + std::to_string(width) + "x" + std::to_string(height) + " at " + std::to_string(x) +
+               "," + std::to_string(y) + ", frame " + std::to_string(left) + ".." + std::to_string(right) + " x " +
+               std::to_string(top) + ".." + std::to_string(bottom) + ", usable " + std::to_string(ax) + ".." +
+               std::to_string(ax + aw) + " x " + std::to_string(ay) + ".." + std::to_string(ay + ah));
+  EXPECT_GE(left, ax) << "past the usable area's left edge";
+  EXPECT_LE(right, ax + aw) << "past the usable area's right edge";
+  EXPECT_GE(top, ay) << "past the usable area's top edge";
+  EXPECT_LE(bottom, ay + ah) << (bottom - (ay + ah)) << " rows past the usable area's bottom edge";
 }
 
 }  // namespace vs::desk

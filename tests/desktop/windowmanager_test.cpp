@@ -49,7 +49,7 @@ TEST_F(WindowManagers, AWindowTheDesktopShapesShowsTheWholePictureCentred) {
     ASSERT_NE(game.Id(), 0u) << "the game's window never appeared";
     ExpectLetterboxed(game.Settled(), std::string(c.name) + ", before");
 
-    SizeRequests requests(desktop, game.Id());
+    RequestRecord requests(desktop.Name(), game.Id());
     ASSERT_TRUE(requests.Ready()) << "the display records no requests";
     c.act(desktop, game.Id());
     int w = 0, h = 0;
@@ -76,7 +76,7 @@ TEST_F(WindowManagers, AFreelyResizedWindowFollowsSixteenByNine) {
   ASSERT_NE(game.Id(), 0u) << "the game's window never appeared";
   ExpectLetterboxed(game.Settled(), "at first");
 
-  SizeRequests requests(desktop, game.Id());
+  RequestRecord requests(desktop.Name(), game.Id());
   ASSERT_TRUE(requests.Ready()) << "the display records no requests";
   desktop.Resize(game.Id(), 1000, 700);
   Shot shot = game.Settled();
@@ -93,26 +93,6 @@ TEST_F(WindowManagers, AFreelyResizedWindowFollowsSixteenByNine) {
   ExpectLetterboxed(shot, "restored");
 }
 
-
-// The settings screen's window row, at its place in the game's picture.
-std::vector<std::uint8_t> WindowRow(const Shot& s) { return s.Part(380, 228, 800, 266); }
-
-// From the title (no save: the first entry chosen) to the settings screen's window row.
-void OpenWindowRow(const Desktop& d, GameWindow& game) {
-  game.Settled();
-  d.Key(XK_Down);
-  d.Key(XK_Down);
-  d.Key(XK_z);
-  game.Settled();
-  d.Key(XK_Down);
-  d.Key(XK_Down);
-}
-
-bool SizeIs(const Desktop& d, Window w, int width, int height) {
-  int x = 0, y = 0;
-  d.Size(w, x, y);
-  return x == width && y == height;
-}
 
 // The row and its toggle follow the window's state whoever changed it: the
 // game's own fullscreen ended by the window manager, and one the window
@@ -143,7 +123,7 @@ TEST_F(WindowManagers, TheSettingsRowAndItsToggleFollowTheWindowWhoeverChangedIt
   EXPECT_EQ(shot.h, 720);
   EXPECT_TRUE(WindowRow(shot) == rowDefault) << "the row does not read デフォルト（1280 × 720） once the window manager ended fullscreen";
 
-  SizeRequests requests(desktop, w);
+  RequestRecord requests(desktop.Name(), w);
   ASSERT_TRUE(requests.Ready()) << "the display records no requests";
   desktop.Resize(w, 523, 645);
   shot = game.Settled();
@@ -174,6 +154,64 @@ TEST_F(WindowManagers, TheSettingsRowAndItsToggleFollowTheWindowWhoeverChangedIt
   EXPECT_TRUE(WindowRow(game.Settled()) == rowDefault);
 }
 
+// Leaving fullscreen on a screen too narrow for the default window and its
+// frame: one size request, the fitted one, sent with the leaving.
+TEST_F(WindowManagers, LeavingFullscreenOnANarrowScreenTakesOneRequest) {
+  const std::pair<int, int> screens[] = {{1280, 800}, {1280, 1024}, {1280, 720}};
+  for (const auto& [sw, sh] : screens) {
+    const std::string what = std::to_string(sw) + "x" + std::to_string(sh);
+    SCOPED_TRACE(what);
+    Desktop desktop(sw, sh);
+    ASSERT_TRUE(desktop.Ready()) << "no virtual display with openbox";
+    GameWindow game(desktop, dir.Path());
+    ASSERT_NE(game.Id(), 0u) << "the game's window never appeared";
+    const Window w = game.Id();
+    OpenWindowRow(desktop, game);
+    desktop.Key(XK_Right);
+    ASSERT_TRUE(WaitFor([&] { return desktop.HasState(w, "_NET_WM_STATE_FULLSCREEN") && SizeIs(desktop, w, sw, sh); }, 20))
+        << "the game's fullscreen was not granted";
+    game.Settled();
+    RequestRecord requests(desktop.Name(), w);
+    ASSERT_TRUE(requests.Ready()) << "the display records no requests";
+    desktop.Key(XK_Right);
+    const Shot shot = game.Settled(60, 3000);
+    Save(shot, "fullscreen left on a " + what + " screen");
+    EXPECT_FALSE(desktop.HasState(w, "_NET_WM_STATE_FULLSCREEN"));
+    EXPECT_EQ(requests.Count(), 1) << "size requests for leaving fullscreen";
+    EXPECT_EQ(shot.w, WidthForHeight(shot.h)) << "not 16:9: " << shot.w << "x" << shot.h;
+    ExpectLetterboxed(shot, "fullscreen left on a " + what + " screen");
+    ExpectInsideUsableArea(desktop, w, "fullscreen left on a " + what + " screen");
+  }
+}
+
+// Two presses of the row before the desktop answers the first: the second
+// acts on the state the first asked for, so fullscreen is left and entered
+// again, not left twice.
+TEST_F(WindowManagers, ASecondPressBeforeTheAnswerActsOnTheStateAlreadyAskedFor) {
+  Desktop desktop(1920, 1200, WindowManager::LateManager);
+  ASSERT_TRUE(desktop.Ready()) << "no virtual display with the test's window manager";
+  GameWindow game(desktop, dir.Path());
+  ASSERT_NE(game.Id(), 0u) << "the game's window never appeared";
+  const Window w = game.Id();
+  OpenWindowRow(desktop, game);
+  const auto rowWindowed = WindowRow(game.Settled(60, 3000));
+  desktop.Key(XK_Right);
+  ASSERT_TRUE(WaitFor([&] { return desktop.HasState(w, "_NET_WM_STATE_FULLSCREEN") && SizeIs(desktop, w, 1920, 1200); }, 20))
+      << "the game's fullscreen was not granted";
+  const auto rowFullscreen = WindowRow(game.Settled(60, 3000));
+  ASSERT_FALSE(rowFullscreen == rowWindowed);
+  RequestRecord requests(desktop.Name(), w);
+  ASSERT_TRUE(requests.Ready()) << "the display records no requests";
+  // Both within the 150 ms the window manager takes to answer.
+  desktop.Key(XK_Right, 30);
+  desktop.Key(XK_Right, 30);
+  const Shot shot = game.Settled(60, 3000);
+  EXPECT_TRUE(desktop.HasState(w, "_NET_WM_STATE_FULLSCREEN")) << "the second press left fullscreen again";
+  EXPECT_TRUE(SizeIs(desktop, w, 1920, 1200));
+  EXPECT_TRUE(WindowRow(shot) == rowFullscreen) << "the row does not read フルスクリーン";
+  EXPECT_LE(requests.Count(), 1) << "size requests for leaving once";
+}
+
 // A tiler that keeps the window in its tile, refuses every request and sets
 // no state: the game asks once per change, and draws into the tile it has,
 // also after asking for fullscreen itself.
@@ -187,7 +225,7 @@ TEST_F(WindowManagers, ATilerThatRefusesEverythingGetsOneRequestAChangeAndAPictu
   ExpectLetterboxed(shot, "in its tile");
   EXPECT_EQ(shot.w, 960);
   // Counted from here: start-up asks for its first size of its own.
-  SizeRequests requests(desktop, w);
+  RequestRecord requests(desktop.Name(), w);
   ASSERT_TRUE(requests.Ready()) << "the display records no requests";
 
   desktop.Resize(w, 1000, 700);  // the tiler gives it another tile
@@ -219,7 +257,7 @@ TEST_F(WindowManagers, ALateGrantCountsAsAGrant) {
   ASSERT_NE(game.Id(), 0u) << "the game's window never appeared";
   const Window w = game.Id();
   ExpectLetterboxed(game.Settled(), "at first");
-  SizeRequests requests(desktop, w);
+  RequestRecord requests(desktop.Name(), w);
   ASSERT_TRUE(requests.Ready()) << "the display records no requests";
   desktop.Resize(w, 1000, 700);
   Shot shot = game.Settled(60, 3000);
@@ -239,7 +277,7 @@ TEST_F(WindowManagers, AWindowDraggedPastTheScreenComesBackInsideIt) {
   ASSERT_NE(game.Id(), 0u) << "the game's window never appeared";
   const Window w = game.Id();
   game.Settled();
-  SizeRequests requests(desktop, w);
+  RequestRecord requests(desktop.Name(), w);
   ASSERT_TRUE(requests.Ready()) << "the display records no requests";
   desktop.Resize(w, 1900, 1150, 0, 0);
   Shot shot = game.Settled(60, 3000);

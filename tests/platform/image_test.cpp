@@ -466,9 +466,14 @@ TEST_F(FrameSkip, AReadBackSeesEverythingDrawnSoFar) {
   EXPECT_EQ(Submitted(), 0u);
 }
 
-TEST_F(FrameSkip, TheWindowIsRedrawnAtLeastOnceASecond) {
+// Presenting costs the GL driver round trips to the display: an unchanged
+// screen stays undrawn however long it lasts, until the window system says
+// the picture was lost.
+TEST_F(FrameSkip, AnUnchangedScreenIsNotDrawnAgainWithTime) {
   ASSERT_EQ(Submitted(), 0u);
   std::this_thread::sleep_for(std::chrono::milliseconds(1050));
+  EXPECT_EQ(Submitted(), 0u);
+  RequestRedraw();
   EXPECT_EQ(Submitted(), 4u);
   EXPECT_EQ(Submitted(), 0u);
 }

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <tuple>
 
 #include "data/img.h"
 #include "harness/harness.h"
@@ -51,42 +52,59 @@ TEST(WidthRule, FollowsHeightAt16By9) {
 
 // A window manager in miniature, ticking once a frame: it grants a request
 // (at once or some frames later), refuses it (answering with the size it
-// keeps, or saying nothing), and may hold the window (maximised, fullscreen).
+// keeps, or saying nothing), may hold the window (maximised, fullscreen), and
+// frames it. The window starts centred in the usable area.
 struct FakeDesktop final : WindowAspect::Port {
   enum Answer { Grants, Refuses, KeepsSilent };
-  int w, h;
-  bool held = false;
+  platform::WindowState s;
   Answer answer = Grants;
-  int delay = 0;                       // frames before the answer
-  int usableW = 1920, usableH = 1200;  // the display's usable area
-  std::vector<std::pair<int, int>> requests;
-  int pendingW = 0, pendingH = 0, framesToAnswer = -1;
+  int delay = 0;                                   // frames before the answer
+  platform::ScreenRect usable{0, 0, 1920, 1200};  // the monitor's usable area
+  bool pointerHeld = false;
+  int pointerLooks = 0;
+  std::vector<WindowPlan> requests;
+  WindowPlan pending;
+  int framesToAnswer = -1;
   // The platform's patience with a window manager that never answers.
   static constexpr int Patience = 60;
 
-  FakeDesktop(int w, int h) : w(w), h(h) {}
+  FakeDesktop(int w, int h, platform::FrameExtents frame = {}) {
+    s.width = w;
+    s.height = h;
+    s.frame = frame;
+    s.mapped = true;
+    Centre();
+  }
+  void Centre() {
+    const platform::ScreenRect o = s.Outer();
+    s.x = usable.x + (usable.w - o.w) / 2 + s.frame.left;
+    s.y = usable.y + (usable.h - o.h) / 2 + s.frame.top;
+  }
+  void Resize(int w, int h) {
+    s.width = w;
+    s.height = h;
+  }
   void Tick() {
     if (framesToAnswer < 0 || --framesToAnswer > 0) return;
     framesToAnswer = -1;
-    if (answer == Grants) {
-      w = pendingW;
-      h = pendingH;
+    if (answer != Grants) return;
+    s.width = pending.w;
+    s.height = pending.h;
+    if (pending.move) {
+      s.x = pending.x + s.frame.left;
+      s.y = pending.y + s.frame.top;
     }
   }
-  void Size(int& ow, int& oh) override {
-    ow = w;
-    oh = h;
-  }
-  bool Held() override { return held; }
+  platform::WindowState State() override { return s; }
   bool Answered() override { return framesToAnswer < 0; }
-  void Usable(int& ow, int& oh) override {
-    ow = usableW;
-    oh = usableH;
+  platform::ScreenRect Usable() override { return usable; }
+  bool PointerHeld() override {
+    ++pointerLooks;
+    return pointerHeld;
   }
-  void Request(int rw, int rh) override {
-    requests.emplace_back(rw, rh);
-    pendingW = rw;
-    pendingH = rh;
+  void Request(const WindowPlan& plan) override {
+    requests.push_back(plan);
+    pending = plan;
     framesToAnswer = answer == KeepsSilent ? Patience : delay;
     if (framesToAnswer == 0) {
       framesToAnswer = 1;
@@ -98,6 +116,11 @@ struct FakeDesktop final : WindowAspect::Port {
       Tick();
       aspect.Keep(*this);
     }
+  }
+  std::vector<std::pair<int, int>> Sizes() const {
+    std::vector<std::pair<int, int>> out;
+    for (const WindowPlan& p : requests) out.emplace_back(p.w, p.h);
+    return out;
   }
 };
 
@@ -126,14 +149,15 @@ TEST(WindowAspect, AsksOnceAndTakesTheWindowManagersAnswerWhenItComes) {
   };
   for (const Case& c : cases) {
     FakeDesktop desk(c.w, c.h);
-    desk.held = c.held;
+    desk.s.maximized = c.held;
     desk.answer = c.answer;
     desk.delay = c.delay;
     WindowAspect aspect;
     desk.Frames(aspect, 120);
-    EXPECT_EQ(desk.requests, c.requests) << c.name;
-    EXPECT_EQ(desk.w, c.endW) << c.name;
-    EXPECT_EQ(desk.h, c.endH) << c.name;
+    EXPECT_EQ(desk.Sizes(), c.requests) << c.name;
+    EXPECT_EQ(desk.s.width, c.endW) << c.name;
+    EXPECT_EQ(desk.s.height, c.endH) << c.name;
+    EXPECT_EQ(desk.pointerLooks, static_cast<int>(c.requests.size())) << c.name << ": the pointer is looked at per request only";
   }
 }
 
@@ -154,37 +178,137 @@ TEST(WindowAspect, TheLargestSixteenByNineThatFitsTheUsableArea) {
   }
 }
 
+// The window's place as well as its size: the frame stays whole inside the
+// usable area of its monitor, where the window manager keeps the frame's
+// top-left corner when the size changes.
+TEST(WindowAspect, APlanKeepsTheFrameInsideTheUsableArea) {
+  const platform::FrameExtents openbox{1, 1, 20, 5}, fluxbox{1, 1, 20, 4};
+  struct Case {
+    const char* name;
+    int x, y, w, h;  // the inside
+    platform::FrameExtents frame;
+    platform::ScreenRect usable;
+    bool centre;
+    WindowPlan want;
+  } cases[] = {
+      {"a laptop screen with a bottom panel, at start-up", 44, 44, 1280, 720, openbox, {0, 0, 1366, 736}, true,
+       {50, 0, 1264, 711, true}},
+      {"a 1280x800 screen with a 40-pixel panel, at start-up", 44, 44, 1280, 720, openbox, {0, 0, 1280, 760}, true,
+       {1, 8, 1276, 718, true}},
+      {"widened at its place past the right edge", 601, 270, 1000, 800, fluxbox, {0, 0, 1920, 1060}, false,
+       {496, 236, 1422, 800, true}},
+      {"made taller at its place into a bottom panel", 601, 270, 1000, 800, openbox, {0, 0, 1920, 1040}, false,
+       {496, 215, 1422, 800, true}},
+      {"fits where it stands", 101, 120, 1000, 700, openbox, {0, 0, 1920, 1040}, false, {100, 100, 1244, 700, false}},
+      {"on the second monitor, near its right edge", 3000, 120, 800, 700, openbox, {1920, 0, 1280, 1024}, false,
+       {1954, 100, 1244, 700, true}},
+      {"area unknown", 101, 120, 1000, 700, openbox, {}, false, {100, 100, 1244, 700, false}},
+  };
+  for (const Case& c : cases) {
+    platform::WindowState s;
+    s.x = c.x;
+    s.y = c.y;
+    s.width = c.w;
+    s.height = c.h;
+    s.frame = c.frame;
+    const WindowPlan got = PlanWindow(s, c.h, c.usable, c.centre);
+    EXPECT_EQ(std::tie(got.x, got.y, got.w, got.h, got.move), std::tie(c.want.x, c.want.y, c.want.w, c.want.h, c.want.move))
+        << c.name << ": " << got.w << "x" << got.h << " at " << got.x << "," << got.y;
+    if (!c.usable.Empty()) {
+      EXPECT_GE(got.x, c.usable.x) << c.name;
+      EXPECT_GE(got.y, c.usable.y) << c.name;
+      EXPECT_LE(got.x + got.w + c.frame.left + c.frame.right, c.usable.x + c.usable.w) << c.name;
+      EXPECT_LE(got.y + got.h + c.frame.top + c.frame.bottom, c.usable.y + c.usable.h) << c.name;
+    }
+  }
+}
+
+TEST(WindowAspect, StartsCentredInTheUsableAreaWithItsFrameAndAsksNothingMore) {
+  FakeDesktop desk(1280, 720, {1, 1, 20, 5});
+  desk.usable = {0, 0, 1366, 736};
+  desk.s.x = 44;  // centred on the whole screen, without its frame
+  desk.s.y = 44;
+  WindowAspect aspect;
+  desk.Frames(aspect, 120);
+  ASSERT_EQ(desk.requests.size(), 1u);
+  EXPECT_TRUE(desk.requests[0].move);
+  const platform::ScreenRect o = desk.s.Outer();
+  EXPECT_EQ(o.w, 1266);
+  EXPECT_EQ(o.h, 736);
+  EXPECT_EQ(o.x, 50);
+  EXPECT_EQ(o.y, 0);
+  // Moved later by the player: no request while the size is right.
+  desk.s.x = 300;
+  desk.Frames(aspect, 60);
+  EXPECT_EQ(desk.requests.size(), 1u);
+}
+
+// A desktop that ignores or refuses requests while it resizes the window by
+// its frame (xfwm4, metacity) grants them once the button is let go.
+TEST(WindowAspect, ARefusalDuringTheDesktopsOwnResizeIsAskedAgainWhenItEnds) {
+  for (const auto answer : {FakeDesktop::Refuses, FakeDesktop::KeepsSilent}) {
+    SCOPED_TRACE(answer == FakeDesktop::Refuses ? "refused" : "ignored");
+    FakeDesktop desk(1280, 720);
+    WindowAspect aspect;
+    desk.Frames(aspect, 5);
+    desk.answer = answer;
+    desk.delay = 1;
+    desk.pointerHeld = true;
+    desk.Resize(1015, 581);
+    desk.Frames(aspect, 90);
+    EXPECT_EQ(desk.Sizes(), (Sizes{{1032, 581}}));
+    // Still held: nothing more asked, and the pointer is not asked every frame.
+    const int looks = desk.pointerLooks;
+    desk.Frames(aspect, 40);
+    EXPECT_EQ(desk.requests.size(), 1u);
+    EXPECT_LE(desk.pointerLooks - looks, 40 / 4 + 1);
+    // Let go: asked once more, and granted.
+    desk.pointerHeld = false;
+    desk.answer = FakeDesktop::Grants;
+    desk.Frames(aspect, 30);
+    EXPECT_EQ(desk.Sizes(), (Sizes{{1032, 581}, {1032, 581}}));
+    EXPECT_EQ(desk.s.width, 1032);
+  }
+  // A refusal with the pointer free is a refusal: asked once.
+  FakeDesktop desk(1280, 720);
+  WindowAspect aspect;
+  desk.Frames(aspect, 5);
+  desk.answer = FakeDesktop::Refuses;
+  desk.Resize(1015, 581);
+  desk.Frames(aspect, 120);
+  EXPECT_EQ(desk.requests.size(), 1u);
+}
+
 TEST(WindowAspect, ARefusedSizeIsRememberedOnlyWhileTheWindowKeepsIt) {
   FakeDesktop desk(1920, 1061);
-  desk.held = true;  // maximised
+  desk.s.maximized = true;
   WindowAspect aspect;
   desk.Frames(aspect, 5);
   EXPECT_TRUE(desk.requests.empty());
   // The state goes a few frames before the size does: that size is not asked to change.
-  desk.held = false;
+  desk.s.maximized = false;
   desk.Frames(aspect, 4);
   EXPECT_TRUE(desk.requests.empty());
   // Restored, then dragged to the size it had while maximised: a free window like any other.
-  desk.held = false;
-  desk.w = 1244;
-  desk.h = 700;
+  desk.Resize(1244, 700);
   desk.Frames(aspect, 5);
-  desk.w = 1920;
-  desk.h = 1061;
+  desk.Resize(1920, 1061);
+  desk.s.x = desk.s.y = 0;
   desk.Frames(aspect, 5);
-  EXPECT_EQ(desk.requests, (Sizes{{1886, 1061}}));
+  EXPECT_EQ(desk.Sizes(), (Sizes{{1886, 1061}}));
   // A tiling window manager refuses and keeps the tile: asked once.
   desk.answer = FakeDesktop::Refuses;
-  desk.w = 900;
-  desk.h = 700;
+  desk.Resize(900, 700);
+  desk.Frames(aspect, 30);
+  EXPECT_EQ(desk.requests.size(), 2u);
+  // A size that needs no request comes between: the refusal is forgotten, and
+  // the tile is judged afresh when the window comes back to it.
+  desk.Resize(1244, 700);
   desk.Frames(aspect, 5);
   EXPECT_EQ(desk.requests.size(), 2u);
-  // Another tile is judged afresh, and so is the first one once the window comes back to it.
-  desk.h = 1000;
+  desk.Resize(900, 700);
   desk.Frames(aspect, 5);
-  desk.h = 700;
-  desk.Frames(aspect, 5);
-  EXPECT_EQ(desk.requests, (Sizes{{1886, 1061}, {1244, 700}, {1777, 1000}, {1244, 700}}));
+  EXPECT_EQ(desk.Sizes(), (Sizes{{1886, 1061}, {1244, 700}, {1244, 700}}));
 }
 
 TEST(Names, VersionAndSaveFiles) {
