@@ -164,6 +164,7 @@ std::string TypedThroughXim(const Desktop& d, const std::string& modifiers, std:
 // The input methods that serve X programs over XIM: uim (uim-xim) and Fcitx 5
 // (which serves SDL over D-Bus as well).
 enum class XimServer { Uim, Fcitx5 };
+void PrintTo(XimServer s, std::ostream* os) { *os << (s == XimServer::Uim ? "uim-xim" : "fcitx5"); }
 
 // One of them in a session of its own, with Anthy on and in hiragana mode,
 // as a Japanese desktop leaves it.
@@ -275,9 +276,8 @@ class XimInputMethod {
 // How a child of ours ended, without reaping it: "" while it runs.
 std::string HowItEnded(pid_t pid) {
   siginfo_t info{};
-  if (pid <= 0 || waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid != pid) {
-    return "";
-  }
+  if (pid <= 0 || waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0) return "";
+  if (info.si_pid != pid) return "";
   if (info.si_code == CLD_EXITED) return "exited with status " + std::to_string(info.si_status);
   return std::string("killed by signal ") + std::to_string(info.si_status) + " (" + strsignal(info.si_status) + ")";
 }
