@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/framerecorder.h"
 #include "platform/video_internal.h"
@@ -386,8 +388,27 @@ void Image::WritePixels(std::span<const std::uint8_t> rgba) {
   tex_->opaque = (r_ == tex_->Bounds() || tex_->opaque) && AllOpaque(bgra);
 }
 
+namespace {
+// The game has no text entry, so no input method server may see its keys. SDL
+// reaches IBus and Fcitx over D-Bus and any other over XIM, whose input context
+// it focuses even while text input is off: a server that quits leaves that
+// context dangling and the next key crashes inside Xlib, and one that stops
+// answering freezes the game in Xlib's wait for its reply. "@im=none" keeps
+// Xlib to its own local input method (dead keys still compose). Setting the
+// environment is safe only while no other thread runs, as here.
+void OpenNoXimConnection() {
+  const char* modifiers = std::getenv("XMODIFIERS");
+  // SDL also picks its D-Bus input method by this name: keep that pick.
+  if (modifiers && std::strstr(modifiers, "@im=fcitx") && !std::getenv("SDL_IM_MODULE")) {
+    setenv("SDL_IM_MODULE", "fcitx", 1);
+  }
+  setenv("XMODIFIERS", "@im=none", 1);
+}
+}  // namespace
+
 std::optional<std::string> StartVideoSubsystem() {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return std::nullopt;
+  OpenNoXimConnection();
 #ifdef VS_LEAK_CHECKED
   // LeakSanitizer's end-of-process check crashes inside its own thread
   // stopping on some machines once the GL driver has run. Checking now, before

@@ -138,6 +138,7 @@ struct VideoOptions {
 // that inherits an allocator lock held by another thread hangs, and the
 // parent waits on it for ever, so call it while no other thread of ours runs.
 // Nothing else in opening the window forks. InitVideo starts it when needed.
+// No input method server is reached over XIM: the game takes no text.
 std::optional<std::string> StartVideoSubsystem();
 // Opens the window and its renderer (OpenGL, else OpenGL ES 2). Returns an
 // error text when no GL renderer can be made.
