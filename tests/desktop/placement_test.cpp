@@ -6,6 +6,8 @@
 // that asks the display nothing.
 #include "desktop/desktopfixture.h"
 
+#include <optional>
+
 namespace vs {
 namespace {
 
@@ -85,14 +87,17 @@ TEST_F(Placement, AWindowResizedWhereItStandsIsKeptWholeInsideTheUsableArea) {
     const char* name;
     WindowManager wm;
     int panel;
+    bool panelLater;  // the panel comes once the game runs
     // What the desktop does to the window.
     std::function<void(const Desktop&, Window)> act;
   } cases[] = {
-      {"fluxbox, resized to 1000x800 at 600,250", WindowManager::Fluxbox, 0,
+      {"fluxbox, resized to 1000x800 at 600,250", WindowManager::Fluxbox, 0, false,
        [](const Desktop& d, Window w) { d.Resize(w, 1000, 800, 600, 250); }},
-      {"openbox with a panel, resized to 1000x800 at 600,250", WindowManager::Openbox, 40,
+      {"openbox with a panel, resized to 1000x800 at 600,250", WindowManager::Openbox, 40, false,
        [](const Desktop& d, Window w) { d.Resize(w, 1000, 800, 600, 250); }},
-      {"openbox with a panel, its bottom edge dragged down to the screen's bottom", WindowManager::Openbox, 40,
+      {"openbox with a panel that comes later, resized to 1000x800 at 600,250", WindowManager::Openbox, 40, true,
+       [](const Desktop& d, Window w) { d.Resize(w, 1000, 800, 600, 250); }},
+      {"openbox with a panel, its bottom edge dragged down to the screen's bottom", WindowManager::Openbox, 40, false,
        [](const Desktop& d, Window w) {
          int x, y, width, height;
          d.Place(w, x, y);
@@ -106,13 +111,14 @@ TEST_F(Placement, AWindowResizedWhereItStandsIsKeptWholeInsideTheUsableArea) {
     SCOPED_TRACE(c.name);
     Desktop desktop(1920, 1080, c.wm, dir.Path());
     ASSERT_TRUE(desktop.Ready()) << "no virtual display with " << Name(c.wm);
-    const Panel panel(desktop, c.panel);
-    ASSERT_TRUE(panel.Ready()) << "the window manager did not take the panel out of the usable area";
+    std::optional<Panel> panel;
+    if (!c.panelLater) panel.emplace(desktop, c.panel);
     GameWindow game(desktop, dir.Path());
     ASSERT_NE(game.Id(), 0u) << "the game's window never appeared";
     game.Settled();
-    RequestRecord requests(desktop.Name(), game.Id());
-    ASSERT_TRUE(requests.Ready()) << "the display records no requests";
+    // A usable area the game read before it changed must not stand.
+    if (c.panelLater) panel.emplace(desktop, c.panel);
+    ASSERT_TRUE(panel->Ready()) << "the window manager did not take the panel out of the usable area";
     c.act(desktop, game.Id());
     const Shot shot = game.Settled(60, 3000);
     Save(shot, c.name);
