@@ -144,8 +144,8 @@ enum class WindowManager {
   // every request (answering, as window managers must, with the size it
   // keeps) and sets no state; a pager's resize gives the window another tile.
   RefusingTiler,
-  // A window manager that grants every request 150 ms late, as a loaded
-  // desktop does, fullscreen included; a pager's resize is granted at once.
+  // A window manager that grants every request late, as a loaded desktop
+  // does: a size 150 ms late, fullscreen 500 ms; a pager's resize at once.
   LateManager,
 };
 
@@ -232,7 +232,8 @@ inline void SendToRoot(Display* d, Window w, const char* type, std::vector<long>
       }
       const bool want = action == 2 ? !fullscreen : action == 1;
       if (want == fullscreen) continue;
-      Sleep(150);
+      // Slower than a size: two taps of a key fit in before it answers.
+      Sleep(500);
       const Window w = e.xclient.window;
       fullscreen = want;
       if (want) {
@@ -432,12 +433,14 @@ class Desktop {
     return false;
   }
 
-  // Types a key as the keyboard does: pressed, held a little, released.
-  void Key(KeySym sym, int holdMs = 60) const {
+  // Types a key as the keyboard does: pressed, held a little, released. The
+  // game reads the keyboard once an update, and a game slowed by a loaded
+  // machine may take 100 ms over one: a shorter tap can fall between two.
+  void Key(KeySym sym, int holdMs = 150) const {
     Press(sym, true);
     Sleep(holdMs);
     Press(sym, false);
-    Sleep(60);
+    Sleep(100);
   }
   void Press(KeySym sym, bool down) const {
     XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, sym), down ? True : False, 0);

@@ -167,6 +167,7 @@ TEST_F(WindowManagers, LeavingFullscreenOnANarrowScreenTakesOneRequest) {
     ASSERT_NE(game.Id(), 0u) << "the game's window never appeared";
     const Window w = game.Id();
     OpenWindowRow(desktop, game);
+    game.Settled();
     desktop.Key(XK_Right);
     ASSERT_TRUE(WaitFor([&] { return desktop.HasState(w, "_NET_WM_STATE_FULLSCREEN") && SizeIs(desktop, w, sw, sh); }, 20))
         << "the game's fullscreen was not granted";
@@ -202,9 +203,9 @@ TEST_F(WindowManagers, ASecondPressBeforeTheAnswerActsOnTheStateAlreadyAskedFor)
   ASSERT_FALSE(rowFullscreen == rowWindowed);
   RequestRecord requests(desktop.Name(), w);
   ASSERT_TRUE(requests.Ready()) << "the display records no requests";
-  // Both within the 150 ms the window manager takes to answer.
-  desktop.Key(XK_Right, 30);
-  desktop.Key(XK_Right, 30);
+  // Both within the 500 ms the window manager takes to answer.
+  desktop.Key(XK_Right, 100);
+  desktop.Key(XK_Right, 100);
   const Shot shot = game.Settled(60, 3000);
   EXPECT_TRUE(desktop.HasState(w, "_NET_WM_STATE_FULLSCREEN")) << "the second press left fullscreen again";
   EXPECT_TRUE(SizeIs(desktop, w, 1920, 1200));
