@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numbers>
 
 namespace platform {
 
@@ -263,8 +264,7 @@ bool InfiniteLoop::Seek(std::int64_t frame) {
 float CutFadeGain(int i) {
   // Half a cosine: it leaves full gain gently, so the first frames after the
   // cut move no faster than the music itself.
-  constexpr double kPi = 3.14159265358979323846;
-  return static_cast<float>(0.5 * (1.0 + std::cos(kPi * (i + 1) / (kCutFadeFrames + 1))));
+  return static_cast<float>(0.5 * (1.0 + std::cos(std::numbers::pi * (i + 1) / (kCutFadeFrames + 1))));
 }
 
 struct PlayerCore {

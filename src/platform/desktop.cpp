@@ -186,6 +186,7 @@ void RequestSent(unsigned long serial) {
 
 // A window nothing manages takes a size at once: SDL is brought along then.
 void SettleUnmanaged(SDL_Window* window, int w, int h) {
+  if (wmStale) ReadWindowManager();
   if (wmCheckWindow) return;
   XWindowAttributes attrs;
   if (!XGetWindowAttributes(x11.display, x11.window, &attrs) || attrs.width != w || attrs.height != h) return;
@@ -311,38 +312,34 @@ bool FullscreenAsked() {
   return IsFullscreen();
 }
 
-void SetWindowSize(int w, int h) {
+namespace {
+// A size request, with the place too when `move`: (x, y) is where the frame's
+// top-left corner goes.
+void RequestBox(bool move, int x, int y, int w, int h) {
   SDL_Window* window = TheWindow();
   if (!window || w <= 0 || h <= 0) return;
   if (!x11.display) {
+    if (move) SDL_SetWindowPosition(window, x, y);
     SDL_SetWindowSize(window, w, h);
     stateStale = true;
     return;
   }
-  Refresh();
   RequestSent(XNextRequest(x11.display));
-  XResizeWindow(x11.display, x11.window, static_cast<unsigned>(w), static_cast<unsigned>(h));
+  if (move) {
+    // Without a hint of its own the window's gravity is north-west: a window
+    // manager puts the frame's top-left corner at the place asked for.
+    XMoveResizeWindow(x11.display, x11.window, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h));
+  } else {
+    XResizeWindow(x11.display, x11.window, static_cast<unsigned>(w), static_cast<unsigned>(h));
+  }
   SettleUnmanaged(window, w, h);
   XFlush(x11.display);
 }
+}  // namespace
 
-void SetWindowBox(int x, int y, int w, int h) {
-  SDL_Window* window = TheWindow();
-  if (!window || w <= 0 || h <= 0) return;
-  if (!x11.display) {
-    SDL_SetWindowPosition(window, x, y);
-    SDL_SetWindowSize(window, w, h);
-    stateStale = true;
-    return;
-  }
-  Refresh();
-  RequestSent(XNextRequest(x11.display));
-  // Without a hint of its own the window's gravity is north-west: a window
-  // manager puts the frame's top-left corner at the place asked for.
-  XMoveResizeWindow(x11.display, x11.window, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h));
-  SettleUnmanaged(window, w, h);
-  XFlush(x11.display);
-}
+void SetWindowSize(int w, int h) { RequestBox(false, 0, 0, w, h); }
+
+void SetWindowBox(int x, int y, int w, int h) { RequestBox(true, x, y, w, h); }
 
 void SetFullscreen(bool fullscreen) {
   SDL_Window* window = TheWindow();
@@ -390,10 +387,10 @@ bool WindowRequestAnswered() {
 
 ScreenRect UsableAreaFor(const ScreenRect& window, const ScreenRect* monitors, int count, const ScreenRect& area) {
   if (count <= 0) return area;
-  auto overlap = [](const ScreenRect& a, const ScreenRect& b) {
-    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
-    return ScreenRect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+  auto rect = [](const ScreenRect& r) { return Rect{r.x, r.y, r.x + r.w, r.y + r.h}; };
+  auto overlap = [&](const ScreenRect& a, const ScreenRect& b) {
+    const Rect o = rect(a).Intersect(rect(b));
+    return ScreenRect{o.x0, o.y0, o.Dx(), o.Dy()};
   };
   const int cx = window.x + window.w / 2, cy = window.y + window.h / 2;
   int best = -1;
@@ -437,7 +434,9 @@ ScreenRect UsableArea() {
 }
 
 bool PointerButtonHeld() {
-  if (!x11.display) return (SDL_GetGlobalMouseState(nullptr, nullptr) & (SDL_BUTTON_LMASK | SDL_BUTTON_MMASK | SDL_BUTTON_RMASK)) != 0;
+  if (!x11.display) {
+    return (SDL_GetGlobalMouseState(nullptr, nullptr) & (SDL_BUTTON_LMASK | SDL_BUTTON_MMASK | SDL_BUTTON_RMASK)) != 0;
+  }
   ::Window rootReturn = 0, child = 0;
   int rx = 0, ry = 0, wx = 0, wy = 0;
   unsigned mask = 0;
@@ -448,6 +447,7 @@ bool PointerButtonHeld() {
 void SetWindowTitle(const std::string& title) {
   if (SDL_Window* w = TheWindow()) SDL_SetWindowTitle(w, title.c_str());
 }
+
 void SetWindowIcon(const DecodedImage& icon) {
   SDL_Window* window = TheWindow();
   if (!window || icon.width <= 0 || icon.height <= 0) return;

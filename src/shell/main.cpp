@@ -141,7 +141,6 @@ void WindowAspect::Keep(Port& port) {
     framesLetGo = 0;
   }
   lastFree = s;
-  haveFree = true;
   if (w == refusedW && h == refusedH) return;
   const bool first = !placed;
   placed = true;
@@ -151,9 +150,7 @@ void WindowAspect::Keep(Port& port) {
 }
 
 void WindowAspect::AskDefaultSize(Port& port) {
-  platform::WindowState s = port.State();
-  if (haveFree) s = lastFree;
-  WindowPlan plan = PlanWindow(s, ScreenHeight, port.Usable(), !haveFree);
+  WindowPlan plan = PlanWindow(lastFree.value_or(port.State()), ScreenHeight, port.Usable(), !lastFree);
   // Wherever the window stands now (fullscreen), the place is the one asked for.
   plan.move = true;
   placed = true;

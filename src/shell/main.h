@@ -131,8 +131,7 @@ class WindowAspect {
   int heldW = -1, heldH = -1;        // the size while last held, until let go for good
   int framesLetGo = 0;
   bool placed = false;  // centred once, the first time the window was free
-  bool haveFree = false;
-  platform::WindowState lastFree;  // the window when it was last free
+  std::optional<platform::WindowState> lastFree;  // the window when it was last free
   static constexpr int LetGoFrames = 30;
   // How often the pointer is looked at while the desktop's resize goes on.
   static constexpr int PollFrames = 4;
